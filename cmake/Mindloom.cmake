@@ -1,0 +1,47 @@
+# Shared helpers for the per-folder targets.
+
+set(MINDLOOM_ROOT ${CMAKE_SOURCE_DIR})
+set(MINDLOOM_ASSETS ${CMAKE_SOURCE_DIR}/assets)
+
+function(mindloom_warnings target)
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+    if(MINDLOOM_SANITIZE)
+        target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer)
+        target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+    endif()
+endfunction()
+
+# mindloom_library(name SOURCES ... DEPS ...): a static library of one folder.
+# Libraries hold self-registering component types, so users link them whole.
+function(mindloom_library name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    add_library(${name} STATIC ${ARG_SOURCES})
+    target_include_directories(${name} PUBLIC ${MINDLOOM_ROOT})
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+    target_compile_definitions(${name} PUBLIC MINDLOOM_ASSETS_DIR="${MINDLOOM_ASSETS}"
+                                              MINDLOOM_VERSION="${PROJECT_VERSION}")
+    mindloom_warnings(${name})
+endfunction()
+
+# Links libraries whole so their static registrations survive the linker.
+function(mindloom_link_whole target)
+    foreach(lib ${ARGN})
+        target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
+    endforeach()
+endfunction()
+
+# mindloom_test(name SOURCES ... LIBS ... [LABEL unit]): one gtest binary per module.
+function(mindloom_test name)
+    cmake_parse_arguments(ARG "" "LABEL" "SOURCES;LIBS" ${ARGN})
+    if(NOT ARG_LABEL)
+        set(ARG_LABEL unit)
+    endif()
+    add_executable(${name} ${ARG_SOURCES})
+    mindloom_warnings(${name})
+    mindloom_link_whole(${name} ${ARG_LIBS})
+    target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock)
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES LABELS ${ARG_LABEL}
+                         ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy"
+                         TIMEOUT 300)
+endfunction()

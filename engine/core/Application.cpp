@@ -1,0 +1,93 @@
+#include "engine/core/Application.h"
+
+#include "engine/core/Log.h"
+
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace eng {
+
+namespace {
+struct AppState {
+    std::string dataPath = ".";
+    std::string version = MINDLOOM_VERSION;
+    bool offline = false;
+    bool headless = false;
+    bool quit = false;
+};
+AppState& State() {
+    static AppState s;
+    return s;
+}
+} // namespace
+
+const std::string& Application::PersistentDataPath() {
+    return State().dataPath;
+}
+void Application::SetPersistentDataPath(std::string path) {
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    State().dataPath = std::move(path);
+}
+const std::string& Application::Version() {
+    return State().version;
+}
+void Application::SetVersion(std::string version) {
+    State().version = std::move(version);
+}
+void Application::SetOffline(bool offline) {
+    State().offline = offline;
+}
+bool Application::IsHeadless() {
+    return State().headless;
+}
+void Application::SetHeadless(bool headless) {
+    State().headless = headless;
+}
+void Application::Quit() {
+    State().quit = true;
+}
+bool Application::QuitRequested() {
+    return State().quit;
+}
+
+bool Application::IsNetworkReachable() {
+    if (State().offline)
+        return false;
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0)
+        return false;
+    bool up = false;
+    for (ifaddrs* it = list; it && !up; it = it->ifa_next) {
+        if (!it->ifa_addr)
+            continue;
+        unsigned flags = it->ifa_flags;
+        up = (flags & IFF_UP) && (flags & IFF_RUNNING) && !(flags & IFF_LOOPBACK);
+    }
+    freeifaddrs(list);
+    return up;
+}
+
+bool Application::OpenURL(const std::string& url) {
+    if (IsHeadless()) {
+        Log::Debug("open url (headless, not started): ", url);
+        return true;
+    }
+    // No shell: the link is one argument and cannot become a command.
+    const char* argv[] = {"xdg-open", url.c_str(), nullptr};
+    pid_t pid = 0;
+    int rc = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ);
+    if (rc != 0) {
+        Log::Warning("could not open ", url);
+        return false;
+    }
+    // Reap it later without blocking the frame.
+    waitpid(pid, nullptr, WNOHANG);
+    return true;
+}
+
+} // namespace eng

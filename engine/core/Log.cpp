@@ -1,0 +1,79 @@
+#include "engine/core/Log.h"
+
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace eng {
+
+namespace {
+
+struct LogState {
+    int fd = -1;
+    LogLevel minLevel = LogLevel::Debug;
+    std::vector<std::string> errors;
+    std::function<void(LogLevel, const std::string&)> sink;
+    ~LogState() {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+LogState& State() {
+    static LogState state;
+    return state;
+}
+
+const char* Prefix(LogLevel level) {
+    switch (level) {
+    case LogLevel::Debug:
+        return "[debug] ";
+    case LogLevel::Warning:
+        return "[warning] ";
+    case LogLevel::Error:
+        return "[error] ";
+    }
+    return "";
+}
+
+} // namespace
+
+void Log::Write(LogLevel level, std::string_view text) {
+    LogState& s = State();
+    std::string line(text);
+    if (level == LogLevel::Error)
+        s.errors.push_back(line);
+    if (level < s.minLevel)
+        return;
+    std::string out = Prefix(level) + line + "\n";
+    std::fwrite(out.data(), 1, out.size(), stderr);
+    if (s.fd >= 0) {
+        // One write per line so a crash never leaves a torn line behind.
+        ssize_t ignored = ::write(s.fd, out.data(), out.size());
+        (void)ignored;
+    }
+    if (s.sink)
+        s.sink(level, line);
+}
+
+void Log::SetFile(const std::string& path) {
+    LogState& s = State();
+    if (s.fd >= 0)
+        ::close(s.fd);
+    s.fd = path.empty() ? -1 : ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+}
+
+void Log::SetMinLevel(LogLevel level) {
+    State().minLevel = level;
+}
+const std::vector<std::string>& Log::Errors() {
+    return State().errors;
+}
+void Log::ClearErrors() {
+    State().errors.clear();
+}
+void Log::SetSink(std::function<void(LogLevel, const std::string&)> sink) {
+    State().sink = std::move(sink);
+}
+
+} // namespace eng

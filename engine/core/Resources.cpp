@@ -1,0 +1,142 @@
+#include "engine/core/Resources.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/Template.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace eng {
+
+namespace {
+struct Cache {
+    std::string root;
+    std::map<std::string, std::shared_ptr<Template>> templates;
+    std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> typed;
+    Cache() {
+        const char* env = std::getenv("MINDLOOM_ASSETS");
+        root = env && *env ? env : MINDLOOM_ASSETS_DIR;
+    }
+};
+Cache& C() {
+    static Cache c;
+    return c;
+}
+constexpr std::streamsize kMaxFile = 64 << 20;
+} // namespace
+
+const std::string& Resources::Root() {
+    return C().root;
+}
+void Resources::SetRoot(std::string root) {
+    C().root = std::move(root);
+    ClearCache();
+}
+
+std::string Resources::FilePath(const std::string& relative) {
+    if (relative.empty() || relative[0] == '/' || relative.find("..") != std::string::npos ||
+        relative.find('\0') != std::string::npos)
+        return {};
+    return C().root + "/" + relative;
+}
+
+bool Resources::ReadText(const std::string& relative, std::string& out) {
+    std::string path = FilePath(relative);
+    if (path.empty())
+        return false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    in.seekg(0, std::ios::end);
+    std::streamsize size = in.tellg();
+    if (size < 0 || size > kMaxFile) {
+        Log::Error(path, ": file too large");
+        return false;
+    }
+    in.seekg(0);
+    out.assign(static_cast<size_t>(size), '\0');
+    in.read(out.data(), size);
+    return static_cast<bool>(in);
+}
+
+std::shared_ptr<Template> Resources::LoadTemplate(const std::string& path) {
+    return LoadTemplate(path, {});
+}
+
+std::shared_ptr<Template> Resources::LoadTemplate(const std::string& path,
+                                                  const std::vector<std::string>& stack) {
+    auto& c = C();
+    if (auto it = c.templates.find(path); it != c.templates.end())
+        return it->second;
+    std::string text;
+    std::string file = path + ".json";
+    if (!ReadText(file, text))
+        return nullptr;
+    Json j;
+    if (!ParseJson(text, file, j))
+        return nullptr;
+    LoadContext ctx;
+    ctx.file = file;
+    ctx.loadingStack = stack;
+    ctx.loadingStack.push_back(path);
+    auto t = Template::Compile(j, ctx);
+    if (t)
+        c.templates[path] = t;
+    return t;
+}
+
+std::unordered_map<std::type_index, Resources::AnyLoader>& Resources::Loaders() {
+    static std::unordered_map<std::type_index, AnyLoader> loaders;
+    return loaders;
+}
+
+std::shared_ptr<void> Resources::LoadAny(std::type_index type, const std::string& path) {
+    auto& c = C();
+    auto key = std::make_pair(type, path);
+    if (auto it = c.typed.find(key); it != c.typed.end())
+        return it->second;
+    auto l = Loaders().find(type);
+    if (l == Loaders().end()) {
+        Log::Error("no loader for resource ", path);
+        return nullptr;
+    }
+    auto r = l->second(path);
+    if (r)
+        c.typed[key] = r;
+    return r;
+}
+
+void Resources::UnloadUnusedAssets() {
+    auto& c = C();
+    // Templates may hold other templates and typed assets: repeat until nothing more goes.
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (auto it = c.templates.begin(); it != c.templates.end();)
+            if (it->second.use_count() == 1) {
+                it = c.templates.erase(it);
+                changed = true;
+            } else {
+                ++it;
+            }
+        for (auto it = c.typed.begin(); it != c.typed.end();)
+            if (it->second.use_count() == 1) {
+                it = c.typed.erase(it);
+                changed = true;
+            } else {
+                ++it;
+            }
+    }
+}
+
+size_t Resources::CachedCount() {
+    return C().templates.size() + C().typed.size();
+}
+void Resources::ClearCache() {
+    C().templates.clear();
+    C().typed.clear();
+}
+
+} // namespace eng
