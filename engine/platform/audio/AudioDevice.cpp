@@ -1,0 +1,138 @@
+#include "engine/platform/audio/AudioDevice.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <chrono>
+
+namespace eng {
+
+namespace {
+constexpr int kFrequency = 44100;
+constexpr int kBufferFrames = 1024;
+constexpr int kFirstChannels = 32;
+} // namespace
+
+AudioDevice& AudioDevice::Instance() {
+    static AudioDevice device;
+    return device;
+}
+
+AudioDevice::AudioDevice() = default;
+
+AudioDevice::~AudioDevice() {
+    Close();
+}
+
+bool AudioDevice::Open() {
+    if (tried_)
+        return open_;
+    tried_ = true;
+    const char* why = nullptr;
+    std::string detail;
+    if (Application::IsHeadless()) {
+        why = "headless run";
+    } else if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        why = "no audio driver";
+        detail = SDL_GetError();
+    } else if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, 2, kBufferFrames) != 0) {
+        why = "cannot open the audio device";
+        detail = Mix_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    if (why) {
+        if (!warned_)
+            Log::Warning("audio: ", why, detail.empty() ? "" : ": ", detail, "; sound is off");
+        warned_ = true;
+        return false;
+    }
+    Mix_Init(MIX_INIT_OGG);
+    Uint16 format = 0;
+    Mix_QuerySpec(&frequency_, &format, &outChannels_);
+    bytesPerSample_ = SDL_AUDIO_BITSIZE(format) / 8;
+    allocated_ = Mix_AllocateChannels(kFirstChannels);
+    freeChannels_.clear();
+    for (int c = allocated_ - 1; c >= 0; --c)
+        freeChannels_.push_back(c);
+    open_ = true;
+    ++generation_;
+    if (paused_)
+        Mix_Pause(-1);
+    Log::Debug("audio: ", frequency_, " Hz, ", outChannels_, " channels");
+    return true;
+}
+
+void AudioDevice::Close() {
+    if (open_) {
+        Mix_HaltChannel(-1);
+        Mix_CloseAudio();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    open_ = false;
+    tried_ = false;
+    allocated_ = 0;
+    freeChannels_.clear();
+}
+
+void AudioDevice::SetClock(std::function<double()> clock) {
+    clock_ = std::move(clock);
+    // Pause bookkeeping belongs to the old clock.
+    pausedTotal_ = 0;
+    pauseStart_ = ClockNow();
+}
+
+double AudioDevice::ClockNow() const {
+    if (clock_)
+        return clock_();
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+double AudioDevice::PlayTime() const {
+    return (paused_ ? pauseStart_ : ClockNow()) - pausedTotal_;
+}
+
+void AudioDevice::SetPaused(bool paused) {
+    if (paused == paused_)
+        return;
+    if (paused)
+        pauseStart_ = ClockNow();
+    else
+        pausedTotal_ += ClockNow() - pauseStart_;
+    paused_ = paused;
+    if (open_) {
+        if (paused)
+            Mix_Pause(-1);
+        else
+            Mix_Resume(-1);
+    }
+}
+
+int AudioDevice::AcquireChannel() {
+    if (!open_)
+        return -1;
+    if (freeChannels_.empty()) {
+        int before = allocated_;
+        allocated_ = Mix_AllocateChannels(allocated_ * 2);
+        for (int c = allocated_ - 1; c >= before; --c)
+            freeChannels_.push_back(c);
+        if (freeChannels_.empty())
+            return -1;
+    }
+    int channel = freeChannels_.back();
+    freeChannels_.pop_back();
+    return channel;
+}
+
+void AudioDevice::ReleaseChannel(int channel) {
+    if (!open_ || channel < 0 || channel >= allocated_)
+        return;
+    Mix_HaltChannel(channel);
+    freeChannels_.push_back(channel);
+}
+
+} // namespace eng

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace eng {
+
+/// The sound output: SDL_mixer with one mixer channel per voice. When no device can be opened
+/// (headless runs, no sound server) the same calls run silently: clips still report their lengths
+/// and voices report playing for exactly their length on the device clock, so game timing does not
+/// depend on whether anyone can hear it.
+class AudioDevice {
+public:
+    static AudioDevice& Instance();
+
+    AudioDevice(const AudioDevice&) = delete;
+    AudioDevice& operator=(const AudioDevice&) = delete;
+
+    /// Opens the output on first call (later calls return the same answer). Headless runs never
+    /// open one. False means silent mode; that is logged once as a warning.
+    bool Open();
+    /// Stops every voice and releases the output. Clips and voices made before stay usable and
+    /// play silently (or on the next opened device, once loaded again).
+    void Close();
+    bool IsOpen() const { return open_; }
+    /// True once Open() has run and found no device.
+    bool IsSilent() const { return tried_ && !open_; }
+
+    /// Output format of the open device: frames per second, channels, bytes per sample.
+    int Frequency() const { return frequency_; }
+    int OutputChannels() const { return outChannels_; }
+    int BytesPerSample() const { return bytesPerSample_; }
+    /// Bumped on every open; clips loaded for an earlier device are not handed to this one.
+    uint32_t Generation() const { return generation_; }
+
+    /// Clock in seconds used for silent-mode timing; by default a monotonic wall clock. The engine
+    /// hands in its unscaled time so headless fixed-step runs time sounds by frames.
+    void SetClock(std::function<double()> clock);
+    /// Clock time minus the time spent paused: what a playing voice has heard.
+    double PlayTime() const;
+
+    /// Global pause of all output (a paused voice still counts as playing and resumes where it was).
+    void SetPaused(bool paused);
+    bool IsPaused() const { return paused_; }
+
+    /// A free mixer channel for one voice, or -1 when no device is open.
+    int AcquireChannel();
+    void ReleaseChannel(int channel);
+
+private:
+    AudioDevice();
+    ~AudioDevice();
+
+    double ClockNow() const;
+
+    bool tried_ = false;
+    bool open_ = false;
+    bool warned_ = false;
+    bool paused_ = false;
+    uint32_t generation_ = 0;
+    int frequency_ = 0;
+    int outChannels_ = 0;
+    int bytesPerSample_ = 0;
+    int allocated_ = 0;
+    std::vector<int> freeChannels_;
+    std::function<double()> clock_;
+    double pauseStart_ = 0;  ///< clock time when the current pause began
+    double pausedTotal_ = 0; ///< clock seconds spent paused before the current pause
+};
+
+} // namespace eng

@@ -1,0 +1,96 @@
+#include "engine/platform/audio/SoundVoice.h"
+
+#include "engine/platform/audio/AudioDevice.h"
+#include "engine/platform/audio/SoundBuffer.h"
+
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng {
+
+namespace {
+int MixVolume(float volume) {
+    return int(std::lround(volume * MIX_MAX_VOLUME));
+}
+} // namespace
+
+SoundVoice::~SoundVoice() {
+    if (HasChannel())
+        AudioDevice::Instance().ReleaseChannel(channel_);
+}
+
+bool SoundVoice::HasChannel() const {
+    const AudioDevice& device = AudioDevice::Instance();
+    return channel_ >= 0 && device.IsOpen() && channelGeneration_ == device.Generation();
+}
+
+void SoundVoice::SetBuffer(std::shared_ptr<const SoundBuffer> buffer) {
+    Stop();
+    buffer_ = std::move(buffer);
+}
+
+void SoundVoice::SetVolume(float volume) {
+    volume_ = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
+    if (HasChannel())
+        Mix_Volume(channel_, MixVolume(volume_));
+}
+
+void SoundVoice::Play() {
+    Stop();
+    if (!buffer_)
+        return;
+    AudioDevice& device = AudioDevice::Instance();
+    playing_ = true;
+    playLoop_ = loop_;
+    startedAt_ = device.PlayTime();
+    Mix_Chunk* chunk = device.IsOpen() ? buffer_->ChunkFor(device.Generation()) : nullptr;
+    if (!chunk)
+        return;
+    if (!HasChannel()) {
+        channel_ = device.AcquireChannel();
+        channelGeneration_ = device.Generation();
+        if (channel_ < 0)
+            return; // no channel left: keep silent timing
+    }
+    // A voice started during a global pause must wait with the rest; start it muted so the
+    // moment before the pause lands is not heard.
+    Mix_Volume(channel_, device.IsPaused() ? 0 : MixVolume(volume_));
+    if (Mix_PlayChannel(channel_, chunk, loop_ ? -1 : 0) < 0)
+        return;
+    if (device.IsPaused()) {
+        Mix_Pause(channel_);
+        Mix_Volume(channel_, MixVolume(volume_));
+    }
+    onDevice_ = true;
+}
+
+void SoundVoice::Stop() {
+    if (onDevice_ && HasChannel())
+        Mix_HaltChannel(channel_);
+    playing_ = false;
+    onDevice_ = false;
+}
+
+bool SoundVoice::IsPlaying() const {
+    if (!playing_)
+        return false;
+    if (onDevice_) {
+        // A closed device ended every play.
+        return HasChannel() && Mix_Playing(channel_) != 0;
+    }
+    if (playLoop_)
+        return true;
+    return AudioDevice::Instance().PlayTime() - startedAt_ < buffer_->Length();
+}
+
+double SoundVoice::Position() const {
+    if (!IsPlaying())
+        return 0;
+    double t = AudioDevice::Instance().PlayTime() - startedAt_;
+    double len = buffer_->Length();
+    return playLoop_ && len > 0 ? std::fmod(t, len) : std::min(t, len);
+}
+
+} // namespace eng
