@@ -23,6 +23,9 @@ public:
     /// Runs one frame that lasted `unscaledDt` real seconds.
     void Step(float unscaledDt);
 
+    /// Forgets partial fixed-step time (tests and scene restarts).
+    void ResetFixedClock() { fixedAccumulator_ = 0; }
+
     /// Fixed steps per frame are capped so a long stall cannot spiral.
     static constexpr int kMaxFixedSteps = 8;
 

@@ -11,6 +11,7 @@ namespace {
 struct LogState {
     int fd = -1;
     LogLevel minLevel = LogLevel::Debug;
+    bool echo = true;
     std::vector<std::string> errors;
     std::function<void(LogLevel, const std::string&)> sink;
     ~LogState() {
@@ -46,7 +47,8 @@ void Log::Write(LogLevel level, std::string_view text) {
     if (level < s.minLevel)
         return;
     std::string out = Prefix(level) + line + "\n";
-    std::fwrite(out.data(), 1, out.size(), stderr);
+    if (s.echo)
+        std::fwrite(out.data(), 1, out.size(), stderr);
     if (s.fd >= 0) {
         // One write per line so a crash never leaves a torn line behind.
         ssize_t ignored = ::write(s.fd, out.data(), out.size());
@@ -63,6 +65,9 @@ void Log::SetFile(const std::string& path) {
     s.fd = path.empty() ? -1 : ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
 }
 
+void Log::SetEcho(bool on) {
+    State().echo = on;
+}
 void Log::SetMinLevel(LogLevel level) {
     State().minLevel = level;
 }

@@ -20,6 +20,8 @@ public:
     static void SetFile(const std::string& path);
     /// Lines below this level are dropped (stderr and file); errors are always kept for the report.
     static void SetMinLevel(LogLevel level);
+    /// Off stops stderr output (tests that provoke errors on purpose); the file and sink still get lines.
+    static void SetEcho(bool on);
     static const std::vector<std::string>& Errors();
     static void ClearErrors();
     /// Test hook: sees every line written, after the level filter.
