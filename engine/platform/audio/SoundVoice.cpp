@@ -80,9 +80,11 @@ bool SoundVoice::IsPlaying() const {
         // A closed device ended every play.
         return HasChannel() && Mix_Playing(channel_) != 0;
     }
-    if (playLoop_)
-        return true;
-    return AudioDevice::Instance().PlayTime() - startedAt_ < buffer_->Length();
+    double elapsed = AudioDevice::Instance().PlayTime() - startedAt_;
+    // A clock that went back belongs to a new run: the old sound is over.
+    if (elapsed < 0)
+        return false;
+    return playLoop_ || elapsed < buffer_->Length();
 }
 
 double SoundVoice::Position() const {
