@@ -1,0 +1,47 @@
+#pragma once
+
+#include <map>
+#include <mutex>
+#include <string>
+#include <utility>
+
+struct _TTF_Font;
+
+namespace eng {
+
+/// The fonts text and emoji are drawn with: Noto Sans (regular and bold) at any pixel size and Noto
+/// Color Emoji at its one bitmap size. Opened on first use, so measuring works without a window.
+/// Callers hold `Lock()` while they use a font pointer.
+class FontLibrary {
+public:
+    static FontLibrary& Get();
+
+    /// The size the emoji font is opened at; its bitmap strike is drawn at this nominal size and
+    /// scaled by the caller.
+    static constexpr int kEmojiSize = 109;
+
+    std::unique_lock<std::mutex> Lock() { return std::unique_lock<std::mutex>(mutex_); }
+    /// Null when the font file cannot be opened (logged once).
+    _TTF_Font* Sans(int pixelSize, bool bold);
+    _TTF_Font* Emoji();
+
+    bool TextHasGlyph(char32_t cp);
+    bool EmojiHasGlyph(char32_t cp);
+
+    FontLibrary(const FontLibrary&) = delete;
+    FontLibrary& operator=(const FontLibrary&) = delete;
+
+private:
+    FontLibrary();
+    ~FontLibrary();
+    _TTF_Font* Open(const std::string& path, int size);
+
+    std::mutex mutex_;
+    bool ready_ = false;
+    std::map<std::pair<int, bool>, _TTF_Font*> sans_;
+    _TTF_Font* emoji_ = nullptr;
+    bool emojiTried_ = false;
+    std::map<std::string, bool> failed_;
+};
+
+} // namespace eng

@@ -1,0 +1,23 @@
+#include "engine/platform/GameView.h"
+
+#include <cmath>
+
+namespace eng {
+
+GameView GameView::Fit(int outputWidth, int outputHeight) {
+    GameView v;
+    v.outputWidth = outputWidth > 0 ? outputWidth : 1;
+    v.outputHeight = outputHeight > 0 ? outputHeight : 1;
+    v.width = v.outputWidth;
+    v.height = v.outputHeight;
+    // Integer comparison of w/h > 9/16, so exact 9:16 outputs are never trimmed by rounding.
+    if (int64_t(v.outputWidth) * 16 > int64_t(v.outputHeight) * 9) {
+        v.width = int(std::lround(double(v.outputHeight) * 9.0 / 16.0));
+        if (v.width < 1)
+            v.width = 1;
+        v.x = (v.outputWidth - v.width) / 2;
+    }
+    return v;
+}
+
+} // namespace eng

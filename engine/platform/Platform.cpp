@@ -1,0 +1,140 @@
+#include "engine/platform/Platform.h"
+
+#include "engine/core/Log.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+namespace eng {
+
+namespace {
+constexpr Uint32 kSubsystems = SDL_INIT_EVENTS | SDL_INIT_TIMER;
+} // namespace
+
+std::unique_ptr<Platform> Platform::Create(const PlatformOptions& options) {
+    std::unique_ptr<Platform> p(new Platform());
+    if (SDL_InitSubSystem(kSubsystems) != 0) {
+        Log::Error("Cannot start SDL: ", SDL_GetError());
+        return nullptr;
+    }
+    p->startCounter_ = SDL_GetPerformanceCounter();
+    if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0)
+        Log::Warning("PNG support is missing: ", IMG_GetError());
+    // Touch screens: SDL mirrors touches as mouse events and the reverse; the event translator drops
+    // the mirrors, but not making them on desktop saves the work.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+
+    if (options.headless) {
+        int w = options.width > 0 ? options.width : 1080, h = options.height > 0 ? options.height : 1920;
+        p->device_ = RenderDevice::CreateOffscreen(w, h);
+        if (!p->device_)
+            return nullptr;
+        p->Refit(nullptr);
+        return p;
+    }
+
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        Log::Error("Cannot start the video system: ", SDL_GetError());
+        return nullptr;
+    }
+    p->videoStarted_ = true;
+    int w = options.width > 0 ? options.width : 540, h = options.height > 0 ? options.height : 960;
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen)
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    p->window_ =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (!p->window_) {
+        Log::Error("Cannot open the window: ", SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetWindowMinimumSize(p->window_, 180, 320);
+    p->fullscreen_ = options.fullscreen;
+    p->device_ = RenderDevice::CreateForWindow(p->window_, options.vsync);
+    if (!p->device_)
+        return nullptr;
+    p->Refit(nullptr);
+    return p;
+}
+
+Platform::~Platform() {
+    if (mouseCaptured_)
+        SDL_CaptureMouse(SDL_FALSE);
+    device_.reset();
+    if (window_)
+        SDL_DestroyWindow(window_);
+    if (videoStarted_)
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (startCounter_)
+        SDL_QuitSubSystem(kSubsystems);
+}
+
+void Platform::WindowSize(int& width, int& height) const {
+    if (window_) {
+        SDL_GetWindowSize(window_, &width, &height);
+    } else {
+        width = device_->View().outputWidth;
+        height = device_->View().outputHeight;
+    }
+}
+
+void Platform::Refit(std::vector<InputEvent>* out) {
+    GameView before = device_->View();
+    device_->RefreshOutput();
+    int ww = 0, wh = 0;
+    WindowSize(ww, wh);
+    translator_.SetGeometry(device_->View(), ww, wh);
+    const GameView& now = device_->View();
+    if (out && (now.width != before.width || now.height != before.height))
+        out->push_back(InputEvent::Resize(now.width, now.height));
+}
+
+void Platform::PollEvents(std::vector<InputEvent>& out) {
+    out.clear();
+    translator_.Drain(out, [&](EventTranslator::Action a) {
+        if (a == EventTranslator::Action::ToggleFullscreen)
+            ToggleFullscreen();
+        else if (a == EventTranslator::Action::OutputChanged)
+            Refit(&out);
+    });
+    // Keep receiving the release when a drag leaves the window.
+    if (window_ && translator_.MouseHeld() != mouseCaptured_) {
+        mouseCaptured_ = translator_.MouseHeld();
+        SDL_CaptureMouse(mouseCaptured_ ? SDL_TRUE : SDL_FALSE);
+    }
+    while (!injected_.empty()) {
+        out.push_back(std::move(injected_.front()));
+        injected_.pop_front();
+    }
+}
+
+void Platform::Inject(const InputEvent& event) {
+    injected_.push_back(event);
+}
+
+void Platform::SetFullscreen(bool on) {
+    if (!window_ || on == fullscreen_)
+        return;
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::Warning("Cannot switch fullscreen: ", SDL_GetError());
+        return;
+    }
+    fullscreen_ = on;
+    // The size-changed event follows; refit now as well so this frame already draws right.
+    std::vector<InputEvent> resized;
+    Refit(&resized);
+    for (auto& ev : resized)
+        injected_.push_back(ev);
+}
+
+double Platform::Seconds() const {
+    return double(SDL_GetPerformanceCounter() - startCounter_) / double(SDL_GetPerformanceFrequency());
+}
+
+void Platform::Sleep(double seconds) {
+    if (seconds > 0)
+        SDL_Delay(Uint32(seconds * 1000.0));
+}
+
+} // namespace eng

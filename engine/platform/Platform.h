@@ -1,0 +1,69 @@
+#pragma once
+
+#include "engine/platform/EventTranslator.h"
+#include "engine/platform/InputEvent.h"
+#include "engine/platform/RenderDevice.h"
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct SDL_Window;
+
+namespace eng {
+
+struct PlatformOptions {
+    bool headless = false;   ///< no window: an offscreen software renderer of width x height
+    int width = 0;           ///< 0: 540 windowed, 1080 headless (window points / output pixels)
+    int height = 0;          ///< 0: 960 windowed, 1920 headless
+    bool fullscreen = false; ///< start in desktop fullscreen
+    bool vsync = true;
+    std::string title = "Mindloom";
+};
+
+/// The SDL shell: a window (or an offscreen target when headless), its render device and the event
+/// pump. One per process. Headless runs see only injected events plus a quit request from the OS.
+class Platform {
+public:
+    /// Null, with the reason logged, when SDL or the window cannot be started.
+    static std::unique_ptr<Platform> Create(const PlatformOptions& options);
+    ~Platform();
+    Platform(const Platform&) = delete;
+    Platform& operator=(const Platform&) = delete;
+
+    bool Headless() const { return window_ == nullptr; }
+    RenderDevice& Device() { return *device_; }
+    const GameView& View() const { return device_->View(); }
+
+    /// Replaces `out` with everything that happened since the last call: OS events first, in
+    /// order, then injected ones. F11 and Alt+Enter are handled here (fullscreen) and not passed on.
+    void PollEvents(std::vector<InputEvent>& out);
+    /// Queues an event as if it came from the OS; positions are game-view pixels.
+    void Inject(const InputEvent& event);
+
+    void SetFullscreen(bool on);
+    bool Fullscreen() const { return fullscreen_; }
+    void ToggleFullscreen() { SetFullscreen(!fullscreen_); }
+    /// Window size in points (headless: the output size).
+    void WindowSize(int& width, int& height) const;
+
+    /// Seconds since the platform started, from the high-resolution counter.
+    double Seconds() const;
+    static void Sleep(double seconds);
+
+private:
+    Platform() = default;
+    void Refit(std::vector<InputEvent>* out);
+
+    SDL_Window* window_ = nullptr;
+    std::unique_ptr<RenderDevice> device_;
+    EventTranslator translator_;
+    std::deque<InputEvent> injected_;
+    bool fullscreen_ = false;
+    bool mouseCaptured_ = false;
+    bool videoStarted_ = false;
+    uint64_t startCounter_ = 0;
+};
+
+} // namespace eng

@@ -1,0 +1,400 @@
+#include "engine/platform/RenderDevice.h"
+
+#include "engine/core/Log.h"
+#include "engine/platform/MeshBuilder.h"
+#include "engine/platform/Screen.h"
+#include "engine/platform/TextRasterizer.h"
+#include "engine/platform/TextureImpl.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <cmath>
+
+namespace eng {
+
+namespace {
+
+Uint8 Byte(float v) {
+    return Uint8(std::lround(Clamp01(v) * 255.0f));
+}
+
+SDL_Texture* Native(const Texture* t) {
+    return t && t->Get() ? t->Get()->Live() : nullptr;
+}
+
+} // namespace
+
+std::unique_ptr<RenderDevice> RenderDevice::CreateOffscreen(int width, int height) {
+    if (width <= 0 || height <= 0 || width > 16384 || height > 16384) {
+        Log::Error("Bad offscreen size ", width, "x", height);
+        return nullptr;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) {
+        Log::Error("Cannot create the offscreen surface: ", SDL_GetError());
+        return nullptr;
+    }
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    if (!renderer) {
+        Log::Error("Cannot create the offscreen renderer: ", SDL_GetError());
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    return std::unique_ptr<RenderDevice>(new RenderDevice(renderer, nullptr, surface));
+}
+
+std::unique_ptr<RenderDevice> RenderDevice::CreateForWindow(SDL_Window* window, bool vsync) {
+    if (!window)
+        return nullptr;
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, flags);
+    if (!renderer) {
+        Log::Warning("No accelerated renderer (", SDL_GetError(), "); drawing in software");
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!renderer) {
+        Log::Error("Cannot create a renderer: ", SDL_GetError());
+        return nullptr;
+    }
+    return std::unique_ptr<RenderDevice>(new RenderDevice(renderer, window, nullptr));
+}
+
+RenderDevice::RenderDevice(SDL_Renderer* renderer, SDL_Window* window, SDL_Surface* surface)
+    : renderer_(renderer), window_(window), surface_(surface), alive_(std::make_shared<int>(0)) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    RefreshOutput();
+}
+
+RenderDevice::~RenderDevice() {
+    images_.clear();
+    emoji_.clear();
+    alive_.reset(); // handles still out there must not free what the renderer frees now
+    SDL_DestroyRenderer(renderer_);
+    if (surface_)
+        SDL_FreeSurface(surface_);
+}
+
+bool RenderDevice::RefreshOutput() {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) {
+        if (surface_) {
+            w = surface_->w;
+            h = surface_->h;
+        } else {
+            Log::Warning("Cannot read the output size: ", SDL_GetError());
+            return false;
+        }
+    }
+    GameView view = GameView::Fit(w, h);
+    bool changed = !(view == view_);
+    view_ = view;
+    Screen::Set(view_.width, view_.height);
+    SDL_Rect vp{view_.x, view_.y, view_.width, view_.height};
+    SDL_RenderSetViewport(renderer_, &vp);
+    ApplyClip();
+    return changed;
+}
+
+void RenderDevice::BeginFrame(Color clear, Color bars) {
+    drawCalls_ = 0;
+    clips_.clear();
+    clippedOut_ = false;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderSetViewport(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, Byte(bars.r), Byte(bars.g), Byte(bars.b), 255);
+    SDL_RenderClear(renderer_);
+    SDL_Rect vp{view_.x, view_.y, view_.width, view_.height};
+    SDL_RenderSetViewport(renderer_, &vp);
+    // The clear colour replaces what is there, alpha included.
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, Byte(clear.r), Byte(clear.g), Byte(clear.b), Byte(clear.a));
+    SDL_RenderFillRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+void RenderDevice::EndFrame() {
+    if (window_)
+        SDL_RenderPresent(renderer_);
+    else
+        SDL_RenderFlush(renderer_);
+}
+
+void RenderDevice::DrawGeometry(std::span<const Vertex> vertices, std::span<const int> indices,
+                                const Texture* texture) {
+    if (clippedOut_ || vertices.empty() || indices.size() < 3)
+        return;
+    SDL_Texture* native = Native(texture);
+    if (texture && !native)
+        return; // a missing picture draws nothing rather than a white box
+    const float h = float(view_.height);
+    sdlVertices_.resize(vertices.size());
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        const Vertex& v = vertices[i];
+        sdlVertices_[i] =
+            SDL_Vertex{SDL_FPoint{v.position.x, h - v.position.y},
+                       SDL_Color{Byte(v.color.r), Byte(v.color.g), Byte(v.color.b), Byte(v.color.a)},
+                       SDL_FPoint{v.uv.x, v.uv.y}};
+    }
+    size_t count = indices.size() - indices.size() % 3;
+    if (SDL_RenderGeometry(renderer_, native, sdlVertices_.data(), int(sdlVertices_.size()), indices.data(),
+                           int(count)) != 0) {
+        Log::Warning("Drawing failed: ", SDL_GetError());
+        return;
+    }
+    ++drawCalls_;
+}
+
+void RenderDevice::DrawMesh(const Mesh& mesh, const Texture* texture) {
+    DrawGeometry(mesh.vertices, mesh.indices, texture);
+}
+
+void RenderDevice::FillRect(Rect rect, Color color, const Mat3& xf) {
+    scratch_.Clear();
+    MeshBuilder::AddRect(scratch_, rect, color, xf);
+    DrawMesh(scratch_);
+}
+
+void RenderDevice::FillRoundedRect(Rect rect, float radius, Color color, const Mat3& xf) {
+    scratch_.Clear();
+    MeshBuilder::AddRoundedRect(scratch_, rect, radius, color, xf);
+    DrawMesh(scratch_);
+}
+
+void RenderDevice::FillEllipse(Vec2 center, Vec2 radii, Color color, const Mat3& xf) {
+    scratch_.Clear();
+    MeshBuilder::AddEllipse(scratch_, center, radii, color, xf);
+    DrawMesh(scratch_);
+}
+
+void RenderDevice::FillPolygon(std::span<const Vec2> outline, Color color, const Mat3& xf) {
+    scratch_.Clear();
+    MeshBuilder::AddPolygon(scratch_, outline, color, xf);
+    DrawMesh(scratch_);
+}
+
+void RenderDevice::DrawPolyline(std::span<const LinePoint> points, bool loop, int capSegments,
+                                const Mat3& xf) {
+    scratch_.Clear();
+    MeshBuilder::AddPolyline(scratch_, points, loop, capSegments, xf);
+    DrawMesh(scratch_);
+}
+
+void RenderDevice::DrawTexture(const Texture& texture, Rect rect, Color tint, Rect uv, bool flipX,
+                               bool flipY) {
+    const Vec2 corners[4] = {{rect.x, rect.y},
+                             {rect.x + rect.w, rect.y},
+                             {rect.x + rect.w, rect.y + rect.h},
+                             {rect.x, rect.y + rect.h}};
+    DrawTextureQuad(texture, corners, tint, uv, flipX, flipY);
+}
+
+void RenderDevice::DrawTextureQuad(const Texture& texture, const Vec2 corners[4], Color tint, Rect uv,
+                                   bool flipX, bool flipY) {
+    if (!texture.Valid())
+        return;
+    scratch_.Clear();
+    MeshBuilder::AddQuad(scratch_, corners, tint, uv, flipX, flipY);
+    DrawMesh(scratch_, &texture);
+}
+
+void RenderDevice::PushClip(Rect rect) {
+    if (rect.w < 0) {
+        rect.x += rect.w;
+        rect.w = -rect.w;
+    }
+    if (rect.h < 0) {
+        rect.y += rect.h;
+        rect.h = -rect.h;
+    }
+    if (!clips_.empty()) {
+        const Rect& o = clips_.back();
+        float x0 = std::max(rect.x, o.x), y0 = std::max(rect.y, o.y);
+        float x1 = std::min(rect.x + rect.w, o.x + o.w), y1 = std::min(rect.y + rect.h, o.y + o.h);
+        rect = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+    }
+    clips_.push_back(rect);
+    ApplyClip();
+}
+
+void RenderDevice::PopClip() {
+    if (clips_.empty()) {
+        Log::Warning("PopClip without PushClip");
+        return;
+    }
+    clips_.pop_back();
+    ApplyClip();
+}
+
+void RenderDevice::ApplyClip() {
+    clippedOut_ = false;
+    if (clips_.empty()) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    const Rect& r = clips_.back();
+    // Pixels whose centres lie inside the rectangle.
+    int x0 = int(std::lround(r.x)), x1 = int(std::lround(r.x + r.w));
+    int top = int(std::lround(float(view_.height) - (r.y + r.h)));
+    int bottom = int(std::lround(float(view_.height) - r.y));
+    if (x1 <= x0 || bottom <= top) {
+        clippedOut_ = true;
+        return;
+    }
+    SDL_Rect clip{x0, top, x1 - x0, bottom - top};
+    SDL_RenderSetClipRect(renderer_, &clip);
+}
+
+Texture RenderDevice::Wrap(SDL_Surface* surface, const char* what) {
+    if (!surface)
+        return {};
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surface);
+    int w = surface->w, h = surface->h;
+    SDL_FreeSurface(surface);
+    if (!tex) {
+        Log::Error("Cannot make a texture for ", what, ": ", SDL_GetError());
+        return {};
+    }
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    return Texture(std::make_shared<Texture::Impl>(tex, w, h, alive_));
+}
+
+Texture RenderDevice::LoadTexture(const std::string& path) {
+    auto it = images_.find(path);
+    if (it != images_.end())
+        return it->second;
+    SDL_Surface* surface = IMG_Load(path.c_str());
+    if (!surface) {
+        if (!failed_[path]) {
+            failed_[path] = true;
+            Log::Error("Cannot load image ", path, ": ", IMG_GetError());
+        }
+        return {};
+    }
+    Texture t = Wrap(surface, path.c_str());
+    if (t)
+        images_[path] = t;
+    return t;
+}
+
+Texture RenderDevice::EmojiTexture(const std::string& glyph) {
+    auto it = emoji_.find(glyph);
+    if (it != emoji_.end())
+        return it->second;
+    Texture t = Wrap(TextRasterizer::RenderEmoji(glyph), "an emoji");
+    if (t)
+        emoji_[glyph] = t;
+    else if (!glyph.empty() && !failed_["emoji:" + glyph]) {
+        failed_["emoji:" + glyph] = true;
+        Log::Warning("Cannot draw emoji \"", glyph, "\"");
+    }
+    return t;
+}
+
+Texture RenderDevice::MakeText(const std::string& text, const TextStyle& style) {
+    if (text.empty())
+        return {};
+    return Wrap(TextRasterizer::Render(text, style), "a text");
+}
+
+Texture RenderDevice::CreateTexture(int width, int height, const uint8_t* rgba, bool streaming) {
+    if (width <= 0 || height <= 0)
+        return {};
+    SDL_Texture* tex =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888,
+                          streaming ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, width, height);
+    if (!tex) {
+        Log::Error("Cannot create a ", width, "x", height, " texture: ", SDL_GetError());
+        return {};
+    }
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    if (rgba)
+        SDL_UpdateTexture(tex, nullptr, rgba, width * 4);
+    return Texture(std::make_shared<Texture::Impl>(tex, width, height, alive_));
+}
+
+bool RenderDevice::UpdateTexture(const Texture& texture, const uint8_t* rgba) {
+    SDL_Texture* tex = Native(&texture);
+    if (!tex || !rgba)
+        return false;
+    return SDL_UpdateTexture(tex, nullptr, rgba, texture.Width() * 4) == 0;
+}
+
+void RenderDevice::ReleaseTexture(const std::string& path) {
+    images_.erase(path);
+    failed_.erase(path);
+}
+
+size_t RenderDevice::ReleaseUnused() {
+    size_t n = 0;
+    for (auto* cache : {&images_, &emoji_}) {
+        for (auto it = cache->begin(); it != cache->end();) {
+            if (it->second.UseCount() <= 1) {
+                it = cache->erase(it);
+                ++n;
+            } else {
+                ++it;
+            }
+        }
+    }
+    return n;
+}
+
+bool RenderDevice::ReadOutput(std::vector<uint8_t>& rgba, int& width, int& height) {
+    width = view_.outputWidth;
+    height = view_.outputHeight;
+    rgba.assign(size_t(width) * size_t(height) * 4, 0);
+    // A null rectangle reads the viewport, so widen it to the whole output for the read.
+    SDL_RenderSetViewport(renderer_, nullptr);
+    int rc = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, rgba.data(), width * 4);
+    SDL_Rect vp{view_.x, view_.y, view_.width, view_.height};
+    SDL_RenderSetViewport(renderer_, &vp);
+    ApplyClip();
+    if (rc != 0) {
+        Log::Error("Cannot read the frame back: ", SDL_GetError());
+        return false;
+    }
+    for (size_t i = 3; i < rgba.size(); i += 4)
+        rgba[i] = 255;
+    return true;
+}
+
+Color RenderDevice::ReadPixel(int x, int y) {
+    SDL_Rect px{view_.x + x, view_.y + view_.height - 1 - y, 1, 1};
+    if (px.x < 0 || px.y < 0 || px.x >= view_.outputWidth || px.y >= view_.outputHeight)
+        return Color::Clear();
+    uint8_t p[4] = {};
+    SDL_RenderSetViewport(renderer_, nullptr);
+    int rc = SDL_RenderReadPixels(renderer_, &px, SDL_PIXELFORMAT_ABGR8888, p, 4);
+    SDL_Rect vp{view_.x, view_.y, view_.width, view_.height};
+    SDL_RenderSetViewport(renderer_, &vp);
+    ApplyClip();
+    if (rc != 0)
+        return Color::Clear();
+    return {float(p[0]) / 255.0f, float(p[1]) / 255.0f, float(p[2]) / 255.0f, 1.0f};
+}
+
+bool RenderDevice::SaveScreenshot(const std::string& path) {
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    if (!ReadOutput(rgba, w, h))
+        return false;
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ABGR8888);
+    if (!s) {
+        Log::Error("Cannot make the screenshot ", path, ": ", SDL_GetError());
+        return false;
+    }
+    int rc = IMG_SavePNG(s, path.c_str());
+    SDL_FreeSurface(s);
+    if (rc != 0) {
+        Log::Error("Cannot write the screenshot ", path, ": ", IMG_GetError());
+        return false;
+    }
+    return true;
+}
+
+} // namespace eng

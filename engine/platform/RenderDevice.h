@@ -1,0 +1,135 @@
+#pragma once
+
+#include "engine/core/Math.h"
+#include "engine/platform/GameView.h"
+#include "engine/platform/Mesh.h"
+#include "engine/platform/TextStyle.h"
+#include "engine/platform/Texture.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+struct SDL_Renderer;
+struct SDL_Window;
+struct SDL_Surface;
+struct SDL_Vertex;
+
+namespace eng {
+
+/// What the engine draws with. All positions are game-view pixels with origin at the view's
+/// bottom-left, y up; the device maps them into the letterboxed view of the output. Colours are
+/// per vertex and multiply textures, so they tint, fade and make gradients.
+///
+/// A frame is BeginFrame, any draws, then EndFrame (which shows it in a window).
+class RenderDevice {
+public:
+    /// An offscreen device drawing into memory with the software renderer, for headless runs,
+    /// tools and tests. Null (logged) when it cannot be made.
+    static std::unique_ptr<RenderDevice> CreateOffscreen(int width, int height);
+    /// A device drawing into `window` at its full output resolution (sharp on HiDPI screens).
+    /// Falls back to the software renderer when no accelerated one exists.
+    static std::unique_ptr<RenderDevice> CreateForWindow(SDL_Window* window, bool vsync);
+    ~RenderDevice();
+    RenderDevice(const RenderDevice&) = delete;
+    RenderDevice& operator=(const RenderDevice&) = delete;
+
+    /// Re-reads the output size (after a window resize) and refits the game view. True when the
+    /// view changed.
+    bool RefreshOutput();
+    const GameView& View() const { return view_; }
+    int Width() const { return view_.width; }
+    int Height() const { return view_.height; }
+    bool Offscreen() const { return surface_ != nullptr; }
+
+    /// Clears the whole output to `bars` (the letterbox) and the game view to `clear`; resets the
+    /// clip stack.
+    void BeginFrame(Color clear, Color bars = Color::Black());
+    /// Finishes the frame: presents it in a window; offscreen, makes sure the pixels are written.
+    void EndFrame();
+
+    // Geometry ---------------------------------------------------------------------------------
+    void DrawMesh(const Mesh& mesh, const Texture* texture = nullptr);
+    void DrawGeometry(std::span<const Vertex> vertices, std::span<const int> indices,
+                      const Texture* texture = nullptr);
+    void FillRect(Rect rect, Color color, const Mat3& xf = {});
+    void FillRoundedRect(Rect rect, float radius, Color color, const Mat3& xf = {});
+    void FillEllipse(Vec2 center, Vec2 radii, Color color, const Mat3& xf = {});
+    void FillCircle(Vec2 center, float radius, Color color, const Mat3& xf = {}) {
+        FillEllipse(center, {radius, radius}, color, xf);
+    }
+    /// Convex or concave outline, either winding.
+    void FillPolygon(std::span<const Vec2> outline, Color color, const Mat3& xf = {});
+    /// Thick line with width and colour per point; see MeshBuilder::AddPolyline.
+    void DrawPolyline(std::span<const LinePoint> points, bool loop = false, int capSegments = 0,
+                      const Mat3& xf = {});
+    /// `texture` stretched over `rect`, `uv` selecting part of it (top-left origin, 0..1).
+    void DrawTexture(const Texture& texture, Rect rect, Color tint = Color::White(), Rect uv = {0, 0, 1, 1},
+                     bool flipX = false, bool flipY = false);
+    /// `texture` on an arbitrary quad (bottom-left, bottom-right, top-right, top-left corners), for
+    /// rotated and skewed sprites.
+    void DrawTextureQuad(const Texture& texture, const Vec2 corners[4], Color tint = Color::White(),
+                         Rect uv = {0, 0, 1, 1}, bool flipX = false, bool flipY = false);
+
+    // Clipping ---------------------------------------------------------------------------------
+    /// Restricts drawing to `rect` intersected with the current clip, until the matching PopClip.
+    void PushClip(Rect rect);
+    void PopClip();
+
+    // Textures ---------------------------------------------------------------------------------
+    /// A PNG (or any image SDL_image reads), cached by path. An empty handle when it cannot be
+    /// read; the error is logged once per path.
+    Texture LoadTexture(const std::string& path);
+    /// A colour emoji sequence ("🍎", "🇯🇵", "👍🏽", "❤️") at the emoji font's bitmap size,
+    /// cached. Sequences the font does not know are drawn as text glyphs.
+    Texture EmojiTexture(const std::string& glyph);
+    /// A new texture with the text drawn in `style` (not cached: the caller keeps it while the
+    /// text is unchanged). The style colour's alpha is not baked in; pass it as the draw tint.
+    Texture MakeText(const std::string& text, const TextStyle& style);
+    /// A texture from straight-alpha RGBA bytes (4 per pixel, rows top to bottom), e.g. for pictures
+    /// changed pixel by pixel. `streaming` textures can be updated with UpdateTexture.
+    Texture CreateTexture(int width, int height, const uint8_t* rgba, bool streaming = false);
+    bool UpdateTexture(const Texture& texture, const uint8_t* rgba);
+    /// Drops the cached texture of `path` (it stays alive while someone else holds it).
+    void ReleaseTexture(const std::string& path);
+    /// Drops cached textures nobody else holds; returns how many went.
+    size_t ReleaseUnused();
+    size_t CachedTextures() const { return images_.size() + emoji_.size(); }
+
+    // Read-back --------------------------------------------------------------------------------
+    /// PNG of the whole output at its pixel size. Call after the frame's draws and before
+    /// EndFrame (a window's picture is gone once presented; offscreen it stays).
+    bool SaveScreenshot(const std::string& path);
+    /// The whole output as RGBA bytes, rows top to bottom; same timing rule as SaveScreenshot.
+    bool ReadOutput(std::vector<uint8_t>& rgba, int& width, int& height);
+    /// One pixel at game-view coordinates (bottom-left origin), alpha always 1. For tests and tools:
+    /// each call reads back from the renderer.
+    Color ReadPixel(int x, int y);
+
+    /// Draw calls issued since BeginFrame.
+    int DrawCalls() const { return drawCalls_; }
+
+private:
+    RenderDevice(SDL_Renderer* renderer, SDL_Window* window, SDL_Surface* surface);
+    void ApplyClip();
+    Texture Wrap(SDL_Surface* surface, const char* what);
+
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Window* window_ = nullptr;
+    SDL_Surface* surface_ = nullptr; ///< offscreen target, owned
+    std::shared_ptr<int> alive_;
+    GameView view_;
+    std::vector<Rect> clips_;
+    bool clippedOut_ = false; ///< the current clip is empty: draws are skipped
+    std::map<std::string, Texture> images_;
+    std::map<std::string, Texture> emoji_;
+    std::map<std::string, bool> failed_;
+    Mesh scratch_;
+    std::vector<SDL_Vertex> sdlVertices_; ///< converted vertices, reused between calls
+    int drawCalls_ = 0;
+};
+
+} // namespace eng

@@ -1,0 +1,350 @@
+#include "engine/platform/TextRasterizer.h"
+
+#include "engine/core/Log.h"
+#include "engine/platform/FontLibrary.h"
+#include "engine/platform/TextRuns.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_ttf.h>
+
+#include <array>
+#include <cmath>
+
+namespace eng {
+
+namespace {
+
+using Kind = TextRuns::Kind;
+using Pixel = std::array<float, 4>; // premultiplied r, g, b, a in 0..255
+
+struct Fonts {
+    TTF_Font* text = nullptr;
+    TTF_Font* emoji = nullptr;
+    int pixelSize = 1;
+};
+
+Fonts Pick(FontLibrary& lib, const TextStyle& style) {
+    Fonts f;
+    f.pixelSize = std::clamp(int(std::lround(style.size)), 1, 1024);
+    f.text = lib.Sans(f.pixelSize, style.bold);
+    f.emoji = lib.Emoji();
+    return f;
+}
+
+float TextWidth(TTF_Font* font, const std::string& s) {
+    int w = 0, h = 0;
+    if (!font || s.empty() || TTF_SizeUTF8(font, s.c_str(), &w, &h) != 0)
+        return 0;
+    return float(w);
+}
+
+// One unbroken run of clusters on a line.
+struct Word {
+    std::vector<const TextRuns::Cluster*> clusters;
+    int spacesBefore = 0;
+};
+
+// Straight-alpha "over" of `src` onto `dst` at (x, y); both ARGB8888.
+void Composite(SDL_Surface* src, SDL_Surface* dst, int x, int y) {
+    SDL_LockSurface(src);
+    SDL_LockSurface(dst);
+    for (int sy = 0; sy < src->h; ++sy) {
+        int dy = y + sy;
+        if (dy < 0 || dy >= dst->h)
+            continue;
+        auto* s = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) + sy * src->pitch);
+        auto* d = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) + dy * dst->pitch);
+        for (int sx = 0; sx < src->w; ++sx) {
+            int dx = x + sx;
+            if (dx < 0 || dx >= dst->w)
+                continue;
+            Uint32 sp = s[sx], dp = d[dx];
+            float sa = float(sp >> 24) / 255.0f, da = float(dp >> 24) / 255.0f;
+            if (sa <= 0)
+                continue;
+            float oa = sa + da * (1 - sa);
+            auto channel = [&](int shift) {
+                float sc = float((sp >> shift) & 0xFF), dc = float((dp >> shift) & 0xFF);
+                return Uint32(std::lround((sc * sa + dc * da * (1 - sa)) / oa)) << shift;
+            };
+            d[dx] = (Uint32(std::lround(oa * 255)) << 24) | channel(16) | channel(8) | channel(0);
+        }
+    }
+    SDL_UnlockSurface(dst);
+    SDL_UnlockSurface(src);
+}
+
+// Resamples one row or column: box averaging when shrinking, linear when growing.
+void ResampleLine(const Pixel* src, int n, int srcStride, Pixel* dst, int m, int dstStride) {
+    double ratio = double(n) / double(m);
+    for (int d = 0; d < m; ++d) {
+        Pixel acc{0, 0, 0, 0};
+        if (m <= n) {
+            double a = d * ratio, b = (d + 1) * ratio;
+            for (int i = int(std::floor(a)); i < int(std::ceil(b)) && i < n; ++i) {
+                double w = std::min(b, double(i + 1)) - std::max(a, double(i));
+                for (int c = 0; c < 4; ++c)
+                    acc[size_t(c)] += float(w) * src[i * srcStride][size_t(c)];
+            }
+            for (float& v : acc)
+                v /= float(ratio);
+        } else {
+            double pos = (d + 0.5) * ratio - 0.5;
+            int i0 = std::clamp(int(std::floor(pos)), 0, n - 1), i1 = std::min(i0 + 1, n - 1);
+            float t = float(std::clamp(pos - double(i0), 0.0, 1.0));
+            for (int c = 0; c < 4; ++c)
+                acc[size_t(c)] =
+                    src[i0 * srcStride][size_t(c)] * (1 - t) + src[i1 * srcStride][size_t(c)] * t;
+        }
+        dst[d * dstStride] = acc;
+    }
+}
+
+SDL_Surface* NewSurface(int w, int h) {
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormat(0, std::max(w, 1), std::max(h, 1), 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s)
+        Log::Error("Cannot create a text surface: ", SDL_GetError());
+    else
+        SDL_FillRect(s, nullptr, 0);
+    return s;
+}
+
+} // namespace
+
+SDL_Surface* TextRasterizer::Resample(SDL_Surface* source, int width, int height) {
+    if (!source || width <= 0 || height <= 0)
+        return nullptr;
+    SDL_Surface* src = source->format->format == SDL_PIXELFORMAT_ARGB8888
+                           ? source
+                           : SDL_ConvertSurfaceFormat(source, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!src)
+        return nullptr;
+    const int sw = src->w, sh = src->h;
+    std::vector<Pixel> in(size_t(sw) * size_t(sh)), mid(size_t(width) * size_t(sh)),
+        out(size_t(width) * size_t(height));
+    SDL_LockSurface(src);
+    for (int y = 0; y < sh; ++y) {
+        auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) + y * src->pitch);
+        for (int x = 0; x < sw; ++x) {
+            Uint32 p = row[x];
+            float a = float(p >> 24) / 255.0f;
+            in[size_t(y * sw + x)] = {float((p >> 16) & 0xFF) * a, float((p >> 8) & 0xFF) * a,
+                                      float(p & 0xFF) * a, float(p >> 24)};
+        }
+    }
+    SDL_UnlockSurface(src);
+    if (src != source)
+        SDL_FreeSurface(src);
+    for (int y = 0; y < sh; ++y)
+        ResampleLine(&in[size_t(y * sw)], sw, 1, &mid[size_t(y * width)], width, 1);
+    for (int x = 0; x < width; ++x)
+        ResampleLine(&mid[size_t(x)], sh, width, &out[size_t(x)], height, width);
+    SDL_Surface* dst = NewSurface(width, height);
+    if (!dst)
+        return nullptr;
+    SDL_LockSurface(dst);
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) + y * dst->pitch);
+        for (int x = 0; x < width; ++x) {
+            const Pixel& p = out[size_t(y * width + x)];
+            float a = std::clamp(p[3], 0.0f, 255.0f);
+            auto un = [&](float c) {
+                return a > 0 ? Uint32(std::clamp(std::lround(c * 255.0f / a), 0L, 255L)) : 0u;
+            };
+            row[x] = (Uint32(std::lround(a)) << 24) | (un(p[0]) << 16) | (un(p[1]) << 8) | un(p[2]);
+        }
+    }
+    SDL_UnlockSurface(dst);
+    return dst;
+}
+
+TextRasterizer::Layout TextRasterizer::LayOut(std::string_view text, const TextStyle& style) {
+    FontLibrary& lib = FontLibrary::Get();
+    auto lock = lib.Lock();
+    Fonts fonts = Pick(lib, style);
+    Layout layout;
+    float spacing = style.lineSpacing > 0 ? style.lineSpacing : 1;
+    float fontHeight = fonts.text ? float(TTF_FontHeight(fonts.text)) : float(fonts.pixelSize);
+    layout.ascent = fonts.text ? float(TTF_FontAscent(fonts.text)) : float(fonts.pixelSize);
+    layout.lineSkip = (fonts.text ? float(TTF_FontLineSkip(fonts.text)) : float(fonts.pixelSize)) * spacing;
+    layout.emojiScale = float(fonts.pixelSize) / float(FontLibrary::kEmojiSize);
+
+    // The lock is held, so coverage asks the fonts directly.
+    TextRuns::Coverage coverage{
+        [&](char32_t c) { return fonts.text && TTF_GlyphIsProvided32(fonts.text, Uint32(c)) != 0; },
+        [&](char32_t c) { return fonts.emoji && TTF_GlyphIsProvided32(fonts.emoji, Uint32(c)) != 0; }};
+    std::vector<TextRuns::Cluster> clusters = TextRuns::Split(text, coverage);
+
+    auto measure = [&](const std::string& s, bool emoji) {
+        return emoji ? TextWidth(fonts.emoji, s) * layout.emojiScale : TextWidth(fonts.text, s);
+    };
+    const float spaceWidth = measure(" ", false);
+    auto clustersWidth = [&](const std::vector<const TextRuns::Cluster*>& cs) {
+        float w = 0;
+        for (const auto* c : cs)
+            w += measure(c->utf8, c->kind == Kind::Emoji);
+        return w;
+    };
+
+    // Lines as cluster lists first, then merged into segments of one font each.
+    std::vector<std::vector<const TextRuns::Cluster*>> rawLines;
+    static const TextRuns::Cluster kSpace{" ", Kind::Space};
+    auto flushParagraph = [&](std::vector<Word>& words) {
+        std::vector<const TextRuns::Cluster*> line;
+        float lineWidth = 0;
+        for (Word& w : words) {
+            float ww = clustersWidth(w.clusters);
+            float sw = float(w.spacesBefore) * spaceWidth;
+            bool wraps = style.wrapWidth > 0;
+            if (wraps && !line.empty() && lineWidth + sw + ww > style.wrapWidth) {
+                rawLines.push_back(std::move(line));
+                line.clear();
+                lineWidth = 0;
+                sw = 0;
+            } else {
+                for (int k = 0; k < w.spacesBefore; ++k)
+                    line.push_back(&kSpace);
+                lineWidth += sw;
+            }
+            if (wraps && line.empty() && ww > style.wrapWidth) {
+                // A word wider than the box breaks between clusters.
+                for (const auto* c : w.clusters) {
+                    float cw = measure(c->utf8, c->kind == Kind::Emoji);
+                    if (!line.empty() && lineWidth + cw > style.wrapWidth) {
+                        rawLines.push_back(std::move(line));
+                        line.clear();
+                        lineWidth = 0;
+                    }
+                    line.push_back(c);
+                    lineWidth += cw;
+                }
+                continue;
+            }
+            line.insert(line.end(), w.clusters.begin(), w.clusters.end());
+            lineWidth += ww;
+        }
+        rawLines.push_back(std::move(line));
+        words.clear();
+    };
+    std::vector<Word> words;
+    int pendingSpaces = 0;
+    bool inWord = false;
+    for (const auto& c : clusters) {
+        if (c.kind == Kind::Newline) {
+            pendingSpaces = 0; // trailing spaces of a paragraph are not drawn
+            inWord = false;
+            flushParagraph(words);
+        } else if (c.kind == Kind::Space) {
+            ++pendingSpaces;
+            inWord = false;
+        } else {
+            if (!inWord) {
+                words.push_back({{}, pendingSpaces});
+                pendingSpaces = 0;
+                inWord = true;
+            }
+            words.back().clusters.push_back(&c);
+        }
+    }
+    flushParagraph(words);
+
+    for (auto& raw : rawLines) {
+        while (!raw.empty() && raw.back()->kind == Kind::Space)
+            raw.pop_back();
+        Line line;
+        for (const auto* c : raw) {
+            bool emoji = c->kind == Kind::Emoji;
+            if (line.segments.empty() || line.segments.back().emoji != emoji)
+                line.segments.push_back({{}, emoji, 0, 0});
+            line.segments.back().utf8 += c->utf8;
+        }
+        for (Segment& s : line.segments) {
+            s.x = line.width;
+            s.width = measure(s.utf8, s.emoji);
+            line.width += s.width;
+        }
+        layout.width = std::max(layout.width, line.width);
+        layout.lines.push_back(std::move(line));
+    }
+    layout.height = float(layout.lines.size() - 1) * layout.lineSkip + fontHeight;
+    return layout;
+}
+
+Vec2 TextRasterizer::Measure(std::string_view text, const TextStyle& style) {
+    Layout l = LayOut(text, style);
+    return {std::ceil(l.width), std::ceil(l.height)};
+}
+
+SDL_Surface* TextRasterizer::Render(std::string_view text, const TextStyle& style) {
+    Layout layout = LayOut(text, style);
+    int w = int(std::ceil(layout.width)), h = int(std::ceil(layout.height));
+    if (w <= 0 || h <= 0)
+        return nullptr;
+    FontLibrary& lib = FontLibrary::Get();
+    auto lock = lib.Lock();
+    Fonts fonts = Pick(lib, style);
+    if (!fonts.text)
+        return nullptr;
+    SDL_Surface* out = NewSurface(w, h);
+    if (!out)
+        return nullptr;
+    auto byte = [](float v) { return Uint8(std::lround(Clamp01(v) * 255)); };
+    SDL_Color color{byte(style.color.r), byte(style.color.g), byte(style.color.b), 255};
+    float emojiAscent = fonts.emoji ? float(TTF_FontAscent(fonts.emoji)) : 0;
+    for (size_t i = 0; i < layout.lines.size(); ++i) {
+        const Line& line = layout.lines[i];
+        float top = float(i) * layout.lineSkip;
+        float offset = style.align == TextAlign::Center  ? (layout.width - line.width) * 0.5f
+                       : style.align == TextAlign::Right ? layout.width - line.width
+                                                         : 0;
+        for (const Segment& seg : line.segments) {
+            if (seg.utf8.find_first_not_of(' ') == std::string::npos)
+                continue;
+            int x = int(std::lround(offset + seg.x));
+            if (!seg.emoji) {
+                SDL_Surface* s = TTF_RenderUTF8_Blended(fonts.text, seg.utf8.c_str(), color);
+                if (s) {
+                    Composite(s, out, x, int(std::lround(top)));
+                    SDL_FreeSurface(s);
+                }
+                continue;
+            }
+            if (!fonts.emoji)
+                continue;
+            SDL_Surface* s =
+                TTF_RenderUTF8_Blended(fonts.emoji, seg.utf8.c_str(), SDL_Color{255, 255, 255, 255});
+            if (!s)
+                continue;
+            int sw = std::max(1, int(std::lround(float(s->w) * layout.emojiScale)));
+            int sh = std::max(1, int(std::lround(float(s->h) * layout.emojiScale)));
+            SDL_Surface* scaled = Resample(s, sw, sh);
+            SDL_FreeSurface(s);
+            if (scaled) {
+                float y = top + layout.ascent - emojiAscent * layout.emojiScale;
+                Composite(scaled, out, x, int(std::lround(y)));
+                SDL_FreeSurface(scaled);
+            }
+        }
+    }
+    return out;
+}
+
+SDL_Surface* TextRasterizer::RenderEmoji(std::string_view glyph) {
+    if (glyph.empty())
+        return nullptr;
+    FontLibrary& lib = FontLibrary::Get();
+    auto lock = lib.Lock();
+    std::string s(glyph);
+    std::u32string cps = TextRuns::Decode(glyph);
+    TTF_Font* emoji = lib.Emoji();
+    if (emoji && TTF_GlyphIsProvided32(emoji, Uint32(cps[0])))
+        return TTF_RenderUTF8_Blended(emoji, s.c_str(), SDL_Color{255, 255, 255, 255});
+    // Not an emoji the font knows: draw it as a white text glyph of about the same height.
+    TTF_Font* text = lib.Sans(FontLibrary::kEmojiSize, false);
+    if (!text)
+        return nullptr;
+    return TTF_RenderUTF8_Blended(text, s.c_str(), SDL_Color{255, 255, 255, 255});
+}
+
+} // namespace eng

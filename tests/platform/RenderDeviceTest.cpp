@@ -1,0 +1,239 @@
+#include "engine/platform/RenderDevice.h"
+#include "engine/core/Log.h"
+#include "engine/platform/SpriteInfo.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+namespace eng {
+namespace {
+
+constexpr Color kRed{1, 0, 0, 1}, kWhite{1, 1, 1, 1}, kBlack{0, 0, 0, 1}, kGreen{0, 1, 0, 1},
+    kBlue{0, 0, 1, 1};
+
+void ExpectColor(Color got, Color want, float tol = 2.5f / 255) {
+    EXPECT_NEAR(got.r, want.r, tol);
+    EXPECT_NEAR(got.g, want.g, tol);
+    EXPECT_NEAR(got.b, want.b, tol);
+}
+
+std::string TempFile(const std::string& name) {
+    return (std::filesystem::temp_directory_path() / ("mindloom_render_" + name)).string();
+}
+
+class RenderDeviceTest : public testing::Test {
+protected:
+    void SetUp() override {
+        dev = RenderDevice::CreateOffscreen(90, 160);
+        ASSERT_TRUE(dev);
+        dev->BeginFrame(kWhite);
+    }
+    Color At(int x, int y) { return dev->ReadPixel(x, y); }
+    std::unique_ptr<RenderDevice> dev;
+};
+
+TEST_F(RenderDeviceTest, RectLandsWhereGameCoordinatesSayWithYUp) {
+    dev->FillRect({10, 0, 30, 20}, kRed);
+    // Straight from the output buffer: the rectangle must be on the bottom rows.
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    ASSERT_TRUE(dev->ReadOutput(rgba, w, h));
+    ASSERT_EQ(w, 90);
+    ASSERT_EQ(h, 160);
+    auto px = [&](int x, int y) { return &rgba[size_t((y * w + x) * 4)]; };
+    EXPECT_EQ(px(20, 159)[0], 255); // bottom row, inside
+    EXPECT_EQ(px(20, 159)[1], 0);
+    EXPECT_EQ(px(20, 0)[1], 255); // top row: background
+    ExpectColor(At(10, 0), kRed);
+    ExpectColor(At(39, 19), kRed);
+    ExpectColor(At(40, 10), kWhite);
+    ExpectColor(At(20, 20), kWhite);
+    ExpectColor(At(9, 10), kWhite);
+}
+
+TEST_F(RenderDeviceTest, TintAndVertexAlphaBlendOverTheBackground) {
+    const uint8_t white[4 * 4 * 4] = {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255,
+                                      255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255,
+                                      255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255,
+                                      255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255,
+                                      255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
+    Texture tex = dev->CreateTexture(4, 4, white);
+    ASSERT_TRUE(tex);
+    dev->FillRect({0, 100, 90, 60}, kBlack);
+    dev->DrawTexture(tex, {0, 0, 40, 40}, {1, 0, 0, 0.5f});    // half red over white
+    dev->DrawTexture(tex, {0, 100, 40, 40}, {0, 1, 0, 0.25f}); // quarter green over black
+    dev->FillRect({50, 0, 40, 40}, {0, 0, 1, 0.25f});          // untextured, quarter blue over white
+    ExpectColor(At(20, 20), {1, 0.5f, 0.5f, 1});
+    ExpectColor(At(20, 120), {0, 0.25f, 0, 1});
+    ExpectColor(At(70, 20), {0.75f, 0.75f, 1, 1});
+}
+
+TEST_F(RenderDeviceTest, ConcavePolygonLeavesItsNotchEmpty) {
+    // A "U": two arms joined at the bottom.
+    const Vec2 u[] = {{10, 10}, {80, 10}, {80, 150}, {60, 150}, {60, 40}, {30, 40}, {30, 150}, {10, 150}};
+    dev->FillPolygon(u, kBlue);
+    ExpectColor(At(20, 100), kBlue);  // left arm
+    ExpectColor(At(70, 100), kBlue);  // right arm
+    ExpectColor(At(45, 20), kBlue);   // base
+    ExpectColor(At(45, 100), kWhite); // notch
+    ExpectColor(At(5, 5), kWhite);
+}
+
+TEST_F(RenderDeviceTest, RoundShapesAndTransforms) {
+    dev->FillCircle({45, 80}, 30, kRed);
+    ExpectColor(At(45, 80), kRed);
+    ExpectColor(At(45, 108), kRed);
+    ExpectColor(At(70, 105), kWhite); // inside the bounding box, outside the circle
+    dev->BeginFrame(kWhite);
+    dev->FillRoundedRect({10, 10, 70, 70}, 20, kGreen);
+    ExpectColor(At(45, 45), kGreen);
+    ExpectColor(At(12, 12), kWhite); // cut corner
+    ExpectColor(At(12, 45), kGreen); // straight edge
+    dev->BeginFrame(kWhite);
+    // A unit square scaled, rotated 90 degrees and moved.
+    dev->FillRect({0, 0, 1, 1}, kBlue, Mat3::TRS({50, 100}, 90, {20, 40}));
+    ExpectColor(At(35, 110), kBlue); // rotated: now spans x 10..50, y 100..120
+    ExpectColor(At(55, 110), kWhite);
+}
+
+TEST_F(RenderDeviceTest, PolylineWidthAndGradient) {
+    const LinePoint line[] = {{{10, 80}, 10, kRed}, {{80, 80}, 10, kBlue}};
+    dev->DrawPolyline(line);
+    Color left = At(12, 80), right = At(78, 80);
+    EXPECT_GT(left.r, 0.9f);
+    EXPECT_LT(left.b, 0.1f);
+    EXPECT_GT(right.b, 0.9f);
+    EXPECT_LT(right.r, 0.1f);
+    ExpectColor(At(45, 84), {0.5f, 0, 0.5f, 1}, 0.05f);
+    ExpectColor(At(45, 87), kWhite);
+}
+
+TEST_F(RenderDeviceTest, ClipsNestAsIntersections) {
+    dev->PushClip({10, 10, 50, 50});
+    dev->PushClip({30, 30, 50, 50}); // leaves 30..60 both ways
+    dev->FillRect({0, 0, 90, 160}, kRed);
+    dev->PopClip();
+    dev->PushClip({70, 70, 5, 5});
+    dev->PushClip({0, 0, 5, 5}); // disjoint: nothing
+    dev->FillRect({0, 0, 90, 160}, kGreen);
+    dev->PopClip();
+    dev->PopClip();
+    dev->PopClip();
+    ExpectColor(At(45, 45), kRed);
+    ExpectColor(At(20, 20), kWhite);
+    ExpectColor(At(65, 45), kWhite);
+    ExpectColor(At(2, 2), kWhite);
+    ExpectColor(At(72, 72), kWhite);
+}
+
+TEST(RenderDeviceLetterbox, WideOutputDrawsIntoTheCentredPortraitView) {
+    auto dev = RenderDevice::CreateOffscreen(400, 160); // view 90 wide from x 155
+    ASSERT_TRUE(dev);
+    EXPECT_EQ(dev->Width(), 90);
+    EXPECT_EQ(dev->Height(), 160);
+    dev->BeginFrame(kGreen, kBlack);
+    dev->FillRect({-500, 0, 1000, 10}, kRed); // would cover the bars if it were not clipped
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    ASSERT_TRUE(dev->ReadOutput(rgba, w, h));
+    auto px = [&](int x, int y) { return &rgba[size_t((y * w + x) * 4)]; };
+    EXPECT_EQ(px(100, 80)[1], 0);   // left bar black
+    EXPECT_EQ(px(160, 80)[1], 255); // view green
+    EXPECT_EQ(px(300, 80)[1], 0);   // right bar black
+    EXPECT_EQ(px(100, 155)[0], 0);  // the red strip stays inside the view
+    EXPECT_EQ(px(200, 155)[0], 255);
+    ExpectColor(dev->ReadPixel(0, 80), kGreen);
+}
+
+TEST(RenderDeviceTextures, EmojiIsAColourPicture) {
+    auto dev = RenderDevice::CreateOffscreen(180, 320);
+    ASSERT_TRUE(dev);
+    Texture apple = dev->EmojiTexture("\xF0\x9F\x8D\x8E"); // red apple
+    ASSERT_TRUE(apple);
+    auto size = SpriteInfo::EmojiSize("\xF0\x9F\x8D\x8E");
+    ASSERT_TRUE(size);
+    EXPECT_EQ(apple.Width(), size->width);
+    EXPECT_EQ(apple.Height(), size->height);
+    dev->BeginFrame(kWhite);
+    dev->DrawTexture(apple, {0, 0, 180, 170});
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    ASSERT_TRUE(dev->ReadOutput(rgba, w, h));
+    int reddish = 0;
+    for (size_t i = 0; i < rgba.size(); i += 4)
+        reddish += rgba[i] > 150 && rgba[i + 1] < 90 && rgba[i + 2] < 90;
+    EXPECT_GT(reddish, 180 * 170 / 5);
+    // One flag and one ZWJ family are one picture each, as wide as a single emoji.
+    EXPECT_EQ(SpriteInfo::EmojiSize("\xF0\x9F\x87\xAF\xF0\x9F\x87\xB5")->width, size->width);
+    EXPECT_EQ(
+        SpriteInfo::EmojiSize("\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7")
+            ->width,
+        size->width);
+    EXPECT_EQ(dev->EmojiTexture("\xF0\x9F\x8D\x8E"), apple); // cached
+}
+
+TEST(RenderDeviceTextures, ScreenshotIsAPngOfTheOutput) {
+    auto dev = RenderDevice::CreateOffscreen(90, 160);
+    ASSERT_TRUE(dev);
+    dev->BeginFrame(kBlue);
+    dev->FillRect({0, 0, 45, 80}, kRed);
+    std::string path = TempFile("shot.png");
+    ASSERT_TRUE(dev->SaveScreenshot(path));
+    SpriteInfo::ClearCache();
+    auto size = SpriteInfo::PngSize(path);
+    ASSERT_TRUE(size);
+    EXPECT_EQ(*size, (PixelSize{90, 160}));
+    // Loading it back shows the same picture.
+    Texture shot = dev->LoadTexture(path);
+    ASSERT_TRUE(shot);
+    dev->BeginFrame(kWhite);
+    dev->DrawTexture(shot, {0, 0, 90, 160});
+    ExpectColor(dev->ReadPixel(10, 10), kRed);
+    ExpectColor(dev->ReadPixel(80, 150), kBlue);
+    std::remove(path.c_str());
+}
+
+TEST(RenderDeviceTextures, MissingImagesFailOnceAndCacheReleases) {
+    int errors = 0;
+    Log::SetSink([&](LogLevel level, const std::string&) { errors += level == LogLevel::Error; });
+    auto dev = RenderDevice::CreateOffscreen(90, 160);
+    ASSERT_TRUE(dev);
+    EXPECT_FALSE(dev->LoadTexture("/nonexistent/picture.png"));
+    EXPECT_FALSE(dev->LoadTexture("/nonexistent/picture.png"));
+    EXPECT_EQ(errors, 1);
+    Log::SetSink(nullptr);
+
+    std::string bogus = TempFile("notpng.png");
+    std::ofstream(bogus) << "not an image at all";
+    EXPECT_FALSE(SpriteInfo::PngSize(bogus));
+    EXPECT_FALSE(SpriteInfo::PngSize("/nonexistent/picture.png"));
+    std::remove(bogus.c_str());
+
+    {
+        Texture held = dev->EmojiTexture("\xE2\xAD\x90");        // star
+        Texture dropped = dev->EmojiTexture("\xF0\x9F\x8C\x99"); // moon
+        ASSERT_TRUE(held && dropped);
+        dropped = Texture();
+        EXPECT_EQ(dev->ReleaseUnused(), 1u);
+        EXPECT_EQ(dev->CachedTextures(), 1u);
+    }
+}
+
+TEST(RenderDeviceTextures, HandlesOutliveTheirDevice) {
+    Texture late;
+    {
+        auto dev = RenderDevice::CreateOffscreen(90, 160);
+        ASSERT_TRUE(dev);
+        late = dev->EmojiTexture("\xF0\x9F\x8D\x8E");
+        ASSERT_TRUE(late.Valid());
+    }
+    EXPECT_FALSE(late.Valid());
+    EXPECT_EQ(late.Width(), 136);
+    late = Texture(); // must not free the texture a second time
+}
+
+} // namespace
+} // namespace eng
