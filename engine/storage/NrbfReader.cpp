@@ -81,7 +81,7 @@ public:
 private:
     std::nullopt_t Fail(std::string_view why) {
         if (error_.empty())
-            error_ = "at byte " + std::to_string(pos_) + ": " + std::string(why);
+            error_ = "near byte " + std::to_string(pos_) + ": " + std::string(why);
         return std::nullopt;
     }
     bool FailB(std::string_view why) {
