@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -62,15 +63,29 @@ bool Exists(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0 || errno != ENOENT;
 }
 
+// Keeps a copy of the damaged record as `<path>.bad`. A hard link leaves the record itself in
+// place until its replacement is written, so a failure on the way never leaves no record at all.
+bool KeepAsBad(const std::string& path) {
+    std::string bad = path + ".bad";
+    std::string link = bad + ".tmp";
+    ::unlink(link.c_str());
+    bool kept = ::link(path.c_str(), link.c_str()) == 0;
+    if (kept && std::rename(link.c_str(), bad.c_str()) != 0) {
+        ::unlink(link.c_str());
+        kept = false;
+    }
+    if (!kept && std::rename(path.c_str(), bad.c_str()) != 0) {
+        eng::Log::Error("could not keep the damaged player record as ", bad, ": ", std::strerror(errno));
+        return false;
+    }
+    eng::Log::Error("damaged player record kept as ", bad);
+    return true;
+}
+
 // A record that is there but unreadable: keep it aside, then fall back to the backup.
 UserData Recover(const std::string& path, const std::string& why) {
     eng::Log::Error("player record ", path, " is damaged (", why, ")");
-    std::string bad = path + ".bad";
-    bool movedAside = std::rename(path.c_str(), bad.c_str()) == 0;
-    if (movedAside)
-        eng::Log::Error("damaged player record kept as ", bad);
-    else
-        eng::Log::Error("could not keep the damaged player record as ", bad, ": ", std::strerror(errno));
+    bool keptAside = KeepAsBad(path);
 
     std::string backupPath = path + ".bak";
     std::string bytes;
@@ -82,7 +97,7 @@ UserData Recover(const std::string& path, const std::string& why) {
     if (backup) {
         eng::Log::Warning("player record restored from ", backupPath);
         // Put it back in place so the next start neither sees damage nor takes the first-launch path.
-        if (movedAside)
+        if (keptAside)
             UserData::SaveUserData(*backup);
         return *backup;
     }
@@ -91,7 +106,7 @@ UserData Recover(const std::string& path, const std::string& why) {
                         error.empty() ? "" : ": ", error);
     // As with an empty file: a new record, and an empty file in place so the player, who has
     // played before, is not sent down the first-launch path next time.
-    if (movedAside)
+    if (keptAside)
         eng::AtomicFile::Write(path, "");
     return UserData::CreateNewUserData();
 }

@@ -209,6 +209,22 @@ TEST_F(UserDataTest, DamagedRecordFallsBackToTheBackup) {
     }
 }
 
+TEST_F(UserDataTest, FailedRestoreLeavesARecordInPlace) {
+    UserData older = Record(30, 120.0f, 4, 9, 2, 0, true, false, true);
+    ASSERT_TRUE(UserData::SaveUserData(older));
+    ASSERT_TRUE(UserData::SaveUserData(UserData{}));
+    WriteBytes(RecordPath(), "damaged");
+    eng::AtomicFile::SetFaultHook(
+        [](eng::AtomicFile::Step s) { return s == eng::AtomicFile::Step::Write ? ENOSPC : 0; });
+    ExpectSame(UserData::LoadUserData(), older);
+    eng::AtomicFile::SetFaultHook(nullptr);
+    // The disk was full: the damaged file is still there, so the next start recovers again.
+    EXPECT_EQ(ReadBytes(RecordPath()), "damaged");
+    ExpectSame(UserData::LoadUserData(), older);
+    EXPECT_EQ(Preferences::GetInt(PrefKeys::FIRST_LAUNCH, -1), 0);
+    ExpectSame(*UserData::Deserialize(ReadBytes(RecordPath())), older);
+}
+
 TEST_F(UserDataTest, DamagedRecordWithoutBackupStartsOverWithoutFirstLaunch) {
     for (const auto& [name, bytes] : DamagedFiles()) {
         SCOPED_TRACE(name);

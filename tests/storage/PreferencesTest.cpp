@@ -87,6 +87,11 @@ TEST_F(PreferencesTest, AKeyHoldsOneTypedValue) {
     EXPECT_TRUE(Preferences::DeleteKey("never there"));
     EXPECT_FALSE(Preferences::SetFloat("nan", std::nanf("")));
     EXPECT_FALSE(Preferences::HasKey("nan"));
+
+    ASSERT_TRUE(Preferences::SetFloat("f", 1.0f));
+    EXPECT_TRUE(Preferences::DeleteAll());
+    Preferences::Reload();
+    EXPECT_EQ(Preferences::ToJson(), nlohmann::json::object());
 }
 
 TEST_F(PreferencesTest, MistypedEntriesAreIgnoredWithAWarning) {
