@@ -293,7 +293,7 @@ Synth ZombieStart() {
     auto pitch = [&s](double t) {
         return 95 + 12 * std::sin(2 * M_PI * 0.7 * t) + 3 * std::sin(2 * M_PI * 23 * t);
     };
-    s.Voice(0, 1.35, pitch, Line(450, 750, 1.0), Line(850, 1150, 1.0), 0.6f, Env{0.2, 0, 0.45}, 0.45f);
+    s.Voice(0, 1.35, pitch, Line(450, 750, 1.0), Line(850, 1150, 1.0), 0.6f, Env{0.2, 0, 0.45}, 0.25f);
     s.Reverb(0.2f, 0.8);
     s.Level(kLoud);
     s.SoftEdges(0, 0.05);

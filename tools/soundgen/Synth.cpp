@@ -103,6 +103,10 @@ void Synth::Pluck(double start, double freq, float amp, double dur) {
     std::vector<float> line(period);
     for (float& v : line)
         v = float(Random() * 2 - 1);
+    // Smoothing the excitation gives a round, felt-like attack instead of a bright click.
+    for (int pass = 0; pass < 3; ++pass)
+        for (size_t i = 1; i < period; ++i)
+            line[i] = 0.5f * (line[i] + line[i - 1]);
     size_t s0 = Index(start), n = Index(dur);
     float prev = 0;
     for (size_t i = 0; i < n && s0 + i < samples_.size(); ++i) {

@@ -7,6 +7,7 @@
 #include <SDL_mixer.h>
 
 #include <chrono>
+#include <cstdlib>
 
 namespace eng {
 
@@ -17,15 +18,17 @@ constexpr int kFirstChannels = 32;
 } // namespace
 
 AudioDevice& AudioDevice::Instance() {
-    static AudioDevice device;
-    return device;
+    // Never destroyed: sources held by other statics may ask for it while the program exits. The
+    // output itself is closed at exit.
+    static AudioDevice* device = [] {
+        auto* d = new AudioDevice();
+        std::atexit([] { Instance().Close(); });
+        return d;
+    }();
+    return *device;
 }
 
 AudioDevice::AudioDevice() = default;
-
-AudioDevice::~AudioDevice() {
-    Close();
-}
 
 bool AudioDevice::Open() {
     if (tried_)

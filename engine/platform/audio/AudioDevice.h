@@ -50,7 +50,7 @@ public:
 
 private:
     AudioDevice();
-    ~AudioDevice();
+    ~AudioDevice() = default;
 
     double ClockNow() const;
 
