@@ -2,9 +2,15 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/audio/AudioDevice.h"
+#include "engine/platform/audio/OggHeader.h"
 #include "engine/platform/audio/WavHeader.h"
 
 #include <SDL_mixer.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <vector>
 
 namespace eng {
 
@@ -25,8 +31,24 @@ std::shared_ptr<SoundBuffer> SoundBuffer::Load(const std::string& path) {
             buffer->length_ = double(chunk->alen / Uint32(frameBytes)) / device.Frequency();
         return buffer;
     }
+    // No device: read the length from the file's own header.
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        Log::Error("cannot load sound ", path, ": cannot open file");
+        return nullptr;
+    }
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::string why;
-    auto header = WavHeader::ParseFile(path, &why);
+    if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0) {
+        auto ogg = OggHeader::Parse(bytes, &why);
+        if (!ogg) {
+            Log::Error("cannot load sound ", path, ": ", why);
+            return nullptr;
+        }
+        buffer->length_ = ogg->LengthSeconds();
+        return buffer;
+    }
+    auto header = WavHeader::Parse(bytes, &why);
     if (!header) {
         Log::Error("cannot load sound ", path, ": ", why);
         return nullptr;

@@ -12,7 +12,7 @@ namespace eng {
 /// format; without one it holds only what the file header says, so its length is still known.
 class SoundBuffer {
 public:
-    /// Loads a WAV (or, with a device, OGG) file. Opens the device on first use. Null, with an
+    /// Loads a WAV or Ogg (Vorbis, Opus) file. Opens the device on first use. Null, with an
     /// error logged, when the file is missing or unreadable.
     static std::shared_ptr<SoundBuffer> Load(const std::string& path);
 
