@@ -19,6 +19,7 @@ constexpr std::size_t kMaxFileBytes = 1u << 20;
 
 struct Store {
     bool loaded = false;
+    bool unsaved = false; // the last write failed: the file lags behind memory
     std::string folder;
     std::map<std::string, std::int32_t, std::less<>> ints;
     std::map<std::string, float, std::less<>> floats;
@@ -65,6 +66,7 @@ template <class Check> void LoadSection(const nlohmann::json& root, const char* 
 
 void Load(Store& s) {
     s.Clear();
+    s.unsaved = false;
     const std::string path = PathIn(s.folder);
     std::string text;
     AtomicFile::ReadStatus status = AtomicFile::Read(path, kMaxFileBytes, text);
@@ -158,13 +160,14 @@ std::string Serialize(const Store& s) {
     return root.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 
-bool Save(const Store& s) {
+bool Save(Store& s) {
     AtomicFile::Options options;
     options.validate = [](std::string_view bytes) {
         nlohmann::json back = nlohmann::json::parse(bytes, nullptr, false);
         return !back.is_discarded() && back.is_object();
     };
-    return AtomicFile::Write(PathIn(s.folder), Serialize(s), options);
+    s.unsaved = !AtomicFile::Write(PathIn(s.folder), Serialize(s), options);
+    return !s.unsaved;
 }
 
 // Drops `key` from every map but the one of type T.
@@ -188,7 +191,7 @@ template <class T, class Map> bool SetValue(Map Store::*member, std::string_view
     Map& map = s.*member;
     auto it = map.find(key);
     if (it != map.end() && it->second == value)
-        return true;
+        return s.unsaved ? Save(s) : true;
     DropOthers<T>(s, key);
     if (it != map.end())
         it->second = std::move(value);
@@ -239,9 +242,9 @@ bool Preferences::HasKey(std::string_view key) {
 }
 
 bool Preferences::DeleteKey(std::string_view key) {
-    if (!HasKey(key))
-        return true;
     Store& s = Current();
+    if (!HasKey(key))
+        return s.unsaved ? Save(s) : true;
     DropOthers<void>(s, key);
     return Save(s);
 }

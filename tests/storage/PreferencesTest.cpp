@@ -151,7 +151,8 @@ TEST_F(PreferencesTest, FailedWriteKeepsTheOldFile) {
     EXPECT_EQ(ReadBytes(Preferences::FilePath()), before);
     EXPECT_EQ(log.errors.size(), 1u);
     eng::AtomicFile::SetFaultHook(nullptr);
-    EXPECT_TRUE(Preferences::SetInt("other", 3));
+    // Setting the same value again still brings the file up to date.
+    EXPECT_TRUE(Preferences::SetInt("totalInter", 2));
     Preferences::Reload();
     EXPECT_EQ(Preferences::GetInt("totalInter"), 2);
 }
