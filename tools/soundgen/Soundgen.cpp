@@ -425,19 +425,20 @@ int ScaleStep(int key, int midi, int steps) {
     return scale[size_t(j)];
 }
 
-int NearestChordTone(Chord c, int midi) {
-    int best = c.root, third = c.minor ? 3 : 4;
-    for (int o = -3; o <= 4; ++o)
+// The chord tone nearest to `midi` inside [low, high].
+int NearestChordTone(Chord c, int midi, int low, int high) {
+    int best = -1000, third = c.minor ? 3 : 4;
+    for (int o = -4; o <= 4; ++o)
         for (int iv : {0, third, 7}) {
             int n = c.root + iv + 12 * o;
-            if (std::abs(n - midi) < std::abs(best - midi))
+            if (n >= low && n <= high && std::abs(n - midi) < std::abs(best - midi))
                 best = n;
         }
     return best;
 }
 
-// A singable line: chord tones on each bar's first note, scale steps between, long notes at phrase
-// ends, home note at the end of the loop so it leads back to its start.
+// A singable line: a chord tone on each bar's first beat, steps of the scale between (turning back
+// at the edges of the range rather than leaping), and a held chord tone at each phrase's end.
 void AddMelody(Song& song, Synth& rng, const std::vector<Chord>& chords, int key, int low, int high,
                Instrument inst, float amp) {
     static const std::vector<std::vector<double>> kRhythms = {
@@ -446,22 +447,23 @@ void AddMelody(Song& song, Synth& rng, const std::vector<Chord>& chords, int key
     double beat = 0;
     for (size_t bar = 0; bar < chords.size(); ++bar) {
         bool phraseEnd = bar % 4 == 3;
-        bool last = bar + 1 == chords.size();
         std::vector<double> rhythm =
             phraseEnd ? std::vector<double>{1, 3} : kRhythms[size_t(rng.Random() * kRhythms.size())];
         for (size_t i = 0; i < rhythm.size(); ++i) {
             if (i == 0) {
-                pitch = NearestChordTone(chords[bar], pitch);
+                pitch = NearestChordTone(chords[bar], pitch, low, high);
             } else {
                 int step = int(rng.Random() * 5) - 2;
-                pitch = ScaleStep(key, pitch, step == 0 ? 1 : step);
+                step = step == 0 ? 1 : step;
+                // Drift back towards the middle of the range so the tune does not camp at one edge.
+                int mid = (low + high) / 2;
+                if ((pitch - mid) * step > 0 && std::abs(pitch - mid) > 4 && rng.Random() < 0.6)
+                    step = -step;
+                int next = ScaleStep(key, pitch, step);
+                pitch = next < low || next > high ? ScaleStep(key, pitch, -step) : next;
+                if (phraseEnd)
+                    pitch = NearestChordTone(chords[bar], pitch, low, high);
             }
-            if (last && i + 1 == rhythm.size())
-                pitch = NearestChordTone(Chord{key, false}, pitch);
-            while (pitch > high)
-                pitch -= 12;
-            while (pitch < low)
-                pitch += 12;
             bool rest = !phraseEnd && i > 0 && rng.Random() < 0.12;
             if (!rest)
                 song.notes.push_back({beat, rhythm[i], double(pitch), inst, amp});
@@ -571,7 +573,7 @@ Synth HomeMusic() {
                                  {65, false}, {67, false}, {69, true}, {65, false}, {60, false}, {67, false}};
     AddChordLayers(song, chords, false);
     Synth rng(0, kRate, 100);
-    AddMelody(song, rng, chords, 60, 72, 86, Instrument::Bell, 0.22f);
+    AddMelody(song, rng, chords, 60, 67, 83, Instrument::Bell, 0.22f);
     return RenderLoop(song, 100, 0.35f);
 }
 
