@@ -1,0 +1,61 @@
+# Shared by ./play and ./check: Debian packages, configure, build. Sourced, not run.
+
+MINDLOOM_PACKAGES=(
+    cmake g++ make pkg-config
+    libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
+    libbox2d-dev nlohmann-json3-dev libcurl4-openssl-dev libcpp-httplib-dev
+    fonts-noto-core fonts-noto-color-emoji
+    googletest libgtest-dev libgmock-dev libbenchmark-dev
+)
+
+mindloom_missing_packages() {
+    local missing=()
+    for p in "${MINDLOOM_PACKAGES[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    done
+    echo "${missing[@]:-}"
+}
+
+mindloom_install() {
+    local missing
+    missing=$(mindloom_missing_packages)
+    [ -z "$missing" ] && return 0
+    local runner=()
+    if [ "$(id -u)" -eq 0 ]; then
+        runner=()
+    elif command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
+        runner=(sudo)
+    elif command -v sudo >/dev/null 2>&1 && [ -t 0 ]; then
+        runner=(sudo)
+    else
+        echo "Mindloom needs these Debian packages. Install them with:" >&2
+        echo "  sudo apt-get install -y $missing" >&2
+        exit 1
+    fi
+    echo "Installing: $missing" >&2
+    export DEBIAN_FRONTEND=noninteractive
+    # Empty or stale package lists make the install fail: refresh them and try once more.
+    if [ -z "$(ls -A /var/lib/apt/lists 2>/dev/null | grep -v -e lock -e partial -e auxfiles)" ]; then
+        "${runner[@]}" apt-get update
+    fi
+    # shellcheck disable=SC2086
+    if ! "${runner[@]}" apt-get install -y --no-install-recommends $missing; then
+        "${runner[@]}" apt-get update
+        # shellcheck disable=SC2086
+        "${runner[@]}" apt-get install -y --no-install-recommends $missing
+    fi
+}
+
+mindloom_build() {
+    if [ ! -f build/CMakeCache.txt ]; then
+        cmake --preset default >/dev/null
+    fi
+    local jobs
+    jobs=$(nproc 2>/dev/null || echo 2)
+    cmake --build build -j "$jobs"
+}
+
+mindloom_setup() {
+    mindloom_install
+    mindloom_build
+}
