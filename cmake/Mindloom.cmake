@@ -11,30 +11,24 @@ function(mindloom_warnings target)
     endif()
 endfunction()
 
-# mindloom_library(name SOURCES ... DEPS ...): a static library of one folder.
-# Libraries hold self-registering component types, so users link them whole.
+# mindloom_library(name SOURCES ... DEPS ...): a shared library of one folder.
+# Libraries hold self-registering component types: as shared libraries they are loaded whole,
+# so no registration is dropped by the linker, and libraries that call each other may do so.
 function(mindloom_library name)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
-    add_library(${name} STATIC ${ARG_SOURCES})
+    add_library(${name} SHARED ${ARG_SOURCES})
     target_include_directories(${name} PUBLIC ${MINDLOOM_ROOT})
-    foreach(dep ${ARG_DEPS})
-        if(dep MATCHES "^(engine|game)_")
-            # Always whole: the same feature on every edge keeps CMake's link graph consistent.
-            target_link_libraries(${name} PUBLIC "$<LINK_LIBRARY:WHOLE_ARCHIVE,${dep}>")
-        else()
-            target_link_libraries(${name} PUBLIC ${dep})
-        endif()
-    endforeach()
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+    target_link_options(${name} PRIVATE -Wl,--no-as-needed)
     target_compile_definitions(${name} PUBLIC MINDLOOM_ASSETS_DIR="${MINDLOOM_ASSETS}"
                                               MINDLOOM_VERSION="${PROJECT_VERSION}")
     mindloom_warnings(${name})
 endfunction()
 
-# Links libraries whole so their static registrations survive the linker.
+# Links our libraries so each is loaded even when nothing names a symbol of it (registrations).
 function(mindloom_link_whole target)
-    foreach(lib ${ARGN})
-        target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
-    endforeach()
+    target_link_options(${target} PRIVATE -Wl,--no-as-needed)
+    target_link_libraries(${target} PRIVATE ${ARGN})
 endfunction()
 
 # mindloom_test(name SOURCES ... LIBS ... [LABEL unit]): one gtest binary per module.
@@ -58,4 +52,18 @@ function(mindloom_test name)
     set_tests_properties(${name} PROPERTIES LABELS ${ARG_LABEL}
                          ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy"
                          TIMEOUT 300)
+endfunction()
+
+# mindloom_benchmark(name SOURCES ... LIBS ...): a Google Benchmark program, built by the
+# `benchmarks` target and never run by ctest.
+if(NOT TARGET benchmarks)
+    add_custom_target(benchmarks)
+endif()
+function(mindloom_benchmark name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    mindloom_warnings(${name})
+    mindloom_link_whole(${name} ${ARG_LIBS})
+    target_link_libraries(${name} PRIVATE benchmark::benchmark benchmark::benchmark_main)
+    add_dependencies(benchmarks ${name})
 endfunction()

@@ -1,0 +1,225 @@
+#include "app/Program.h"
+
+#include "app/Report.h"
+#include "app/Scenario.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Application.h"
+#include "engine/core/Automation.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/Renderer.h"
+#include "engine/core/Resources.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Paths.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/audio/AudioDevice.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr double kHeadlessStep = 1.0 / 60.0;
+constexpr double kStartLevelPatience = 20.0; // seconds of frames to wait for the game to be ready
+
+std::optional<eng::Vec2> CameraWorldToScreen(eng::Vec2 w) {
+    eng::Camera* cam = eng::Camera::Main();
+    if (!cam)
+        return std::nullopt;
+    eng::Vec3 s = cam->WorldToScreenPoint(eng::Vec3(w, 0));
+    return eng::Vec2{s.x, s.y};
+}
+
+/// World objects: the centre of what they draw, else their position.
+std::optional<eng::Vec2> WorldObjectOnScreen(eng::GameObject* o) {
+    eng::Vec2 world = o->transform.Position().xy();
+    if (auto* r = o->GetComponent<eng::Renderer>()) {
+        eng::Rect b = r->WorldBounds();
+        if (b.w > 0 || b.h > 0)
+            world = b.Center();
+    }
+    return CameraWorldToScreen(world);
+}
+} // namespace
+
+Program::Program(Options options) : options_(std::move(options)) {}
+
+Program::~Program() {
+    eng::World::Get().Clear();
+    eng::Resources::ClearCache();
+}
+
+int Program::Run() {
+    std::string data = options_.dataDir.empty() ? eng::Paths::DefaultDataFolder() : options_.dataDir;
+    if (!eng::Paths::EnsureFolder(data)) {
+        std::fprintf(stderr, "mindloom: cannot use the data folder %s\n", data.c_str());
+        return 1;
+    }
+    eng::Application::SetPersistentDataPath(data);
+    eng::Application::SetHeadless(options_.headless);
+    eng::Application::SetOffline(options_.offline);
+    eng::Log::SetFile(data + "/log.txt");
+    if (options_.headless)
+        eng::Log::SetMinLevel(eng::LogLevel::Warning);
+    eng::Random::Seed(
+        options_.seed ? *options_.seed
+                      : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
+    if (options_.validate)
+        return Validate();
+
+    if (!options_.scenario.empty()) {
+        std::string error;
+        scenario_ = Scenario::Load(options_.scenario, error);
+        if (!scenario_) {
+            std::fprintf(stderr, "mindloom: malformed scenario: %s\n", error.c_str());
+            return 2;
+        }
+    }
+    if (!Start())
+        return 1;
+
+    ScenarioHost host;
+    host.inject = [this](const eng::InputEvent& e) { platform_->Inject(e); };
+    host.screenshot = [this](const std::string& f) { return Screenshot(f); };
+
+    int status = 0;
+    long frame = 0;
+    bool levelStarted = options_.level == 0;
+    double last = platform_->Seconds();
+    std::vector<eng::InputEvent> events;
+    while (true) {
+        if (scenario_) {
+            Scenario::Status s = scenario_->Tick(host);
+            if (s == Scenario::Status::Failed) {
+                std::fprintf(stderr, "mindloom: scenario %s failed: %s\n", options_.scenario.c_str(),
+                             scenario_->Failure().c_str());
+                status = 1;
+                break;
+            }
+            if (s == Scenario::Status::Passed)
+                break;
+        }
+        platform_->PollEvents(events);
+        bool quit = false;
+        for (auto& e : events)
+            quit = quit || e.type == eng::InputEvent::Type::Quit;
+        if (quit)
+            break;
+        eng::Input::BeginFrame(events);
+
+        double now = platform_->Seconds();
+        double dt = options_.headless ? kHeadlessStep : std::min(0.1, now - last);
+        last = now;
+        Frame(static_cast<float>(dt));
+        ++frame;
+
+        if (!levelStarted) {
+            if (eng::Automation::HasAction("startLevel") &&
+                eng::Automation::Run("startLevel", options_.level)) {
+                levelStarted = true;
+            } else if (eng::Time::unscaledTime > kStartLevelPatience) {
+                eng::Log::Error("--level ", options_.level,
+                                ": the game did not become ready to start a level");
+                levelStarted = true;
+            }
+        }
+        if ((options_.frames > 0 && frame >= options_.frames) || eng::Application::QuitRequested())
+            break;
+    }
+    if (!options_.screenshot.empty() && !Screenshot(options_.screenshot))
+        status = status ? status : 1;
+    if (!options_.report.empty())
+        WriteReport(options_.report);
+    return status;
+}
+
+bool Program::Start() {
+    eng::PlatformOptions po;
+    po.headless = options_.headless;
+    po.width = options_.width;
+    po.height = options_.height;
+    po.fullscreen = options_.fullscreen;
+    platform_ = eng::Platform::Create(po);
+    if (!platform_) {
+        std::fprintf(stderr, "mindloom: could not start the display\n");
+        return false;
+    }
+    if (!options_.headless)
+        eng::AudioDevice::Instance().Open();
+    eng::RenderSystem::Get().SetDevice(&platform_->Device());
+    eng::RenderSystem::Get().drawEveryFrame = !options_.headless;
+    eng::Automation::SetWorldToScreen(CameraWorldToScreen);
+    eng::Automation::AddScreenLocator(WorldObjectOnScreen);
+    if (!options_.lang.empty() && !eng::Automation::Run("setLanguage", options_.lang))
+        eng::Automation::SetFact("requestedLanguage",
+                                 [l = options_.lang] { return eng::Automation::Json(l); });
+
+    std::string probe;
+    std::string start = eng::Resources::ReadText("scenes/Loading.json", probe) ? "Loading" : "Sandbox";
+    if (!eng::SceneManager::LoadScene(start)) {
+        std::fprintf(stderr, "mindloom: the start scene %s cannot be loaded\n", start.c_str());
+        return false;
+    }
+    return true;
+}
+
+void Program::Frame(float dt) {
+    // The render phase draws windowed frames; headless runs draw only for screenshots.
+    eng::Engine::Get().Step(dt);
+}
+
+bool Program::Screenshot(const std::string& file) {
+    bool written = false;
+    eng::RenderSystem::Get().RequestScreenshot(file, [&](bool ok) { written = ok; });
+    eng::RenderSystem::Get().DrawFrame();
+    if (!written)
+        eng::Log::Error("could not write the screenshot ", file);
+    return written;
+}
+
+int Program::Validate() {
+    const std::string root = eng::Resources::Root();
+    int checked = 0;
+    std::error_code ec;
+    std::vector<fs::path> files;
+    for (auto it = fs::recursive_directory_iterator(root, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+        if (it->is_regular_file())
+            files.push_back(it->path());
+    std::sort(files.begin(), files.end());
+    for (const fs::path& p : files) {
+        std::string rel = fs::relative(p, root).generic_string();
+        std::string ext = p.extension().string();
+        std::string stem = rel.substr(0, rel.size() - ext.size());
+        ++checked;
+        if (ext == ".wav") {
+            if (!eng::AudioClip::Load(stem.substr(0, stem.size())))
+                eng::Log::Error(rel, ": not a playable sound");
+        } else if (ext != ".json") {
+            --checked;
+        } else if (rel.rfind("scenes/", 0) == 0) {
+            eng::SceneManager::Validate(stem.substr(7));
+        } else if (rel.rfind("locale/", 0) == 0 || rel == "settings.json" || rel.rfind("anim/", 0) == 0 ||
+                   rel.rfind("skeletons/", 0) == 0) {
+            std::string text;
+            eng::Json j;
+            if (eng::Resources::ReadText(rel, text) && eng::ParseJson(text, rel, j) && !j.is_object())
+                eng::Log::Error(rel, ": /: expected an object");
+        } else {
+            eng::Resources::LoadTemplate(stem);
+        }
+    }
+    size_t errors = eng::Log::Errors().size();
+    std::printf("checked %d assets: %zu error%s\n", checked, errors, errors == 1 ? "" : "s");
+    return errors ? 1 : 0;
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "app/CommandLine.h"
+
+#include <memory>
+
+namespace eng {
+class Platform;
+}
+class Scenario;
+
+/// The running game: platform shell, start scene, frame loop, scenario and report.
+class Program {
+public:
+    explicit Program(Options options);
+    ~Program();
+    /// Runs to the end; the process exit status (0 ok, 1 unmet expectation or failed validation,
+    /// 2 malformed scenario).
+    int Run();
+
+private:
+    bool Start();
+    void Frame(float dt);
+    bool Screenshot(const std::string& file);
+    int Validate();
+
+    Options options_;
+    std::unique_ptr<eng::Platform> platform_;
+    std::unique_ptr<Scenario> scenario_;
+};
