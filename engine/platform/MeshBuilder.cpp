@@ -65,8 +65,10 @@ void MeshBuilder::AddQuad(Mesh& mesh, const Vec2 corners[4], Color color, Rect u
     mesh.vertices.push_back({corners[1], color, {u1, v0}});
     mesh.vertices.push_back({corners[2], color, {u1, v1}});
     mesh.vertices.push_back({corners[3], color, {u0, v1}});
-    AddTriangle(mesh, base, base + 1, base + 2);
-    AddTriangle(mesh, base, base + 2, base + 3);
+    // Split along the other diagonal than SDL's software renderer expects of a rectangle, so it
+    // never treats a turned quad as an upright copy.
+    AddTriangle(mesh, base, base + 1, base + 3);
+    AddTriangle(mesh, base + 1, base + 2, base + 3);
 }
 
 void MeshBuilder::AddRect(Mesh& mesh, Rect r, Color color, const Mat3& xf) {

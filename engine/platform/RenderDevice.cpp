@@ -190,9 +190,55 @@ void RenderDevice::DrawTexture(const Texture& texture, Rect rect, Color tint, Re
     DrawTextureQuad(texture, corners, tint, uv, flipX, flipY);
 }
 
+bool RenderDevice::CopyAxisAligned(const Texture& texture, const Vec2 corners[4], Color tint, Rect uv,
+                                   bool flipX, bool flipY) {
+    // Output coordinates, y down.
+    const float h = float(view_.height);
+    Vec2 p0{corners[0].x, h - corners[0].y}, p1{corners[1].x, h - corners[1].y},
+        p2{corners[2].x, h - corners[2].y}, p3{corners[3].x, h - corners[3].y};
+    Vec2 right = p1 - p0, down = p0 - p3;
+    float w = right.Length(), ht = down.Length();
+    if (w < 1e-4f || ht < 1e-4f)
+        return true; // nothing to draw
+    auto axial = [](Vec2 v, float len) {
+        return std::fabs(v.x) < 1e-3f * len || std::fabs(v.y) < 1e-3f * len;
+    };
+    if (!axial(right, w) || !axial(down, ht) || std::fabs(Vec2::Dot(right, down)) > 1e-3f * w * ht ||
+        (p2 - (p1 - down)).SqrLength() > 1e-4f)
+        return false;
+    // Rotation (clockwise on screen) that takes the image's right edge to `right`; a mirror image
+    // then shows as `down` pointing against the rotated down direction.
+    float angle = std::atan2(right.y, right.x);
+    Vec2 rotatedDown{-std::sin(angle), std::cos(angle)};
+    bool mirror = Vec2::Dot(rotatedDown, down) < 0;
+    int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) ^ ((flipY != mirror) ? SDL_FLIP_VERTICAL : 0);
+    float degrees = std::round(angle * kRad2Deg / 90.0f) * 90.0f;
+    Vec2 centre = (p0 + p2) * 0.5f;
+    SDL_FRect dst{centre.x - w / 2, centre.y - ht / 2, w, ht};
+    float tw = float(texture.Width()), th = float(texture.Height());
+    SDL_Rect src{int(std::lround(uv.x * tw)), int(std::lround(uv.y * th)), int(std::lround(uv.w * tw)),
+                 int(std::lround(uv.h * th))};
+    SDL_Texture* native = Native(&texture);
+    SDL_SetTextureColorMod(native, Byte(tint.r), Byte(tint.g), Byte(tint.b));
+    SDL_SetTextureAlphaMod(native, Byte(tint.a));
+    int rc =
+        SDL_RenderCopyExF(renderer_, native, &src, &dst, double(degrees), nullptr, SDL_RendererFlip(flip));
+    SDL_SetTextureColorMod(native, 255, 255, 255);
+    SDL_SetTextureAlphaMod(native, 255);
+    if (rc != 0)
+        Log::Warning("Drawing failed: ", SDL_GetError());
+    else
+        ++drawCalls_;
+    return true;
+}
+
 void RenderDevice::DrawTextureQuad(const Texture& texture, const Vec2 corners[4], Color tint, Rect uv,
                                    bool flipX, bool flipY) {
-    if (!texture.Valid())
+    if (!texture.Valid() || clippedOut_)
+        return;
+    // Upright and quarter-turned pictures are plain copies: exact, and much faster in software,
+    // whose geometry path takes quarter-turned quads for unrotated ones.
+    if (CopyAxisAligned(texture, corners, tint, uv, flipX, flipY))
         return;
     scratch_.Clear();
     MeshBuilder::AddQuad(scratch_, corners, tint, uv, flipX, flipY);

@@ -115,6 +115,9 @@ public:
 private:
     RenderDevice(SDL_Renderer* renderer, SDL_Window* window, SDL_Surface* surface);
     void ApplyClip();
+    /// Draws the quad as a rotated copy when its edges run along the axes; false otherwise.
+    bool CopyAxisAligned(const Texture& texture, const Vec2 corners[4], Color tint, Rect uv, bool flipX,
+                         bool flipY);
     Texture Wrap(SDL_Surface* surface, const char* what);
 
     SDL_Renderer* renderer_ = nullptr;

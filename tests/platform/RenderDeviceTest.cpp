@@ -1,9 +1,11 @@
 #include "engine/platform/RenderDevice.h"
 #include "engine/core/Log.h"
+#include "engine/platform/MeshBuilder.h"
 #include "engine/platform/SpriteInfo.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -127,6 +129,45 @@ TEST_F(RenderDeviceTest, ClipsNestAsIntersections) {
     ExpectColor(At(65, 45), kWhite);
     ExpectColor(At(2, 2), kWhite);
     ExpectColor(At(72, 72), kWhite);
+}
+
+// Every way of drawing a turned picture must turn its content with it: copies for quarter turns,
+// triangles otherwise, and raw meshes.
+TEST_F(RenderDeviceTest, TurnedPicturesTurnTheirContent) {
+    std::vector<uint8_t> px(8 * 8 * 4);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            uint8_t* p = &px[size_t((y * 8 + x) * 4)];
+            p[0] = x < 4 ? 255 : 0; // left half red, right half blue
+            p[2] = x < 4 ? 0 : 255;
+            p[1] = y < 2 ? 255 : 0; // a green band along the top
+            p[3] = 255;
+        }
+    Texture tex = dev->CreateTexture(8, 8, px.data());
+    ASSERT_TRUE(tex);
+    for (float degrees : {0.0f, 90.0f, 180.0f, 270.0f, 30.0f, -135.0f}) {
+        for (bool viaMesh : {false, true}) {
+            SCOPED_TRACE(testing::Message() << degrees << (viaMesh ? " mesh" : " quad"));
+            dev->BeginFrame(kWhite);
+            Mat3 m = Mat3::TRS({45, 80}, degrees, {40, 40});
+            Vec2 corners[4] = {m.Apply({-0.5f, -0.5f}), m.Apply({0.5f, -0.5f}), m.Apply({0.5f, 0.5f}),
+                               m.Apply({-0.5f, 0.5f})};
+            if (viaMesh) {
+                Mesh mesh;
+                MeshBuilder::AddQuad(mesh, corners, kWhite);
+                dev->DrawMesh(mesh, &tex);
+            } else {
+                dev->DrawTextureQuad(tex, corners);
+            }
+            auto at = [&](Vec2 local) {
+                Vec2 p = m.Apply(local);
+                return dev->ReadPixel(int(std::floor(p.x)), int(std::floor(p.y)));
+            };
+            ExpectColor(at({-0.25f, 0}), kRed);
+            ExpectColor(at({0.25f, -0.1f}), kBlue);
+            ExpectColor(at({0.25f, 0.44f}), {0, 1, 1, 1}); // top band over the blue half
+        }
+    }
 }
 
 TEST(RenderDeviceLetterbox, WideOutputDrawsIntoTheCentredPortraitView) {
