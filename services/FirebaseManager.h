@@ -1,0 +1,46 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Reflection.h"
+#include "services/AdsType.h"
+
+#include <cstdint>
+#include <string>
+
+/// The game's face towards analytics, remote configuration and messaging. One instance lives on a
+/// scene object that survives scene loads; the tracking operations and the update check are static
+/// and safe to call before (or without) that instance.
+class FirebaseManager : public eng::Component {
+public:
+    static inline FirebaseManager* instance = nullptr;
+
+    /// Result of the service's dependency check; 7 (unavailable for another reason) until answered.
+    int dependencyStatus = 7;
+    /// Remote counts, kept and stored but read by no rule of the game.
+    int countshowInter = 2;
+    int countshowInterAfterTen = 1;
+    int countshowInterLose = 2;
+    /// Offered as the remote default of the interstitial interval, seconds.
+    float limitTimeshowInter = 30;
+    /// Latest app version as last fetched or stored; empty when unknown.
+    static inline std::string lastestVersion;
+
+    static void FirebaseTrackLoadingGame();
+    static void FirebaseTrackStartLevel(int levelNumber);
+    static void FirebaseTrackEndLevel(int levelNumber);
+    static void FirebaseTrackHomeScreen();
+    static void FirebaseTrackSettingButton();
+    /// Counts the view in the kind's stored total (the user property of the same name) first.
+    static void FirebaseTrackAds(AdsType type, int level);
+    static void FirebaseTrackWinLevel(int levelNumber);
+    static void FirebaseTrackLoseLevel(int levelNumber);
+    static void FirebaseTrackQuitGame(int levelNumber);
+
+    /// Opens the update panel when the app's major version is below the stored latest one.
+    static void CheckUpdate();
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+    static void Reflect(eng::Fields<FirebaseManager>& f);
+};
