@@ -1,0 +1,64 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Reflection.h"
+#include "ui/PanelType.h"
+#include "ui/ParamDatas.h"
+
+#include <string>
+#include <vector>
+
+class PanelBase;
+class ToastMessage;
+
+/// The one panel manager of the main scene: opens panels by type, keeps the current panel, owns
+/// the home screen's visibility, the start of the main scene (with the first-launch path) and the
+/// toast. The back key (Escape, Android back) closes the top overlay or panel, pauses a level and
+/// does nothing on the home screen.
+class PanelManager : public eng::Component {
+public:
+    /// The manager of the running main scene, or null before it has started (or after it is gone).
+    static PanelManager* Instance();
+
+    /// Every panel of the scene, searched in order.
+    std::vector<eng::Ref<PanelBase>> panels;
+    /// Root of the home screen.
+    eng::Ref<eng::GameObject> homeObj;
+    /// The panel a "force_close" activation hides first; null while the home screen is shown.
+    eng::Ref<PanelBase> currentPanelActive;
+    eng::Ref<ToastMessage> toastMessage;
+    /// Types shown and hidden without the pop-up sounds.
+    std::vector<PanelType> notSound{PanelType::GamePanel, PanelType::ResultPanel};
+
+    /// Opens the first panel of `type`. "force_close" true hides the current panel first; an
+    /// overlay type (rate, notice, update) opened without it lies on top and does not become
+    /// current. A type without a panel does nothing.
+    void ActivePanel(PanelType type, const ParamDatas& paramDatas);
+    /// Shows or hides the home screen. At the first launch ("firstLaunch" = 1) it clears the flag
+    /// and starts the current level under the game panel instead.
+    void ActiveHome(bool show);
+    /// Hides every game panel, destroys the play level once per such panel, shows the home root.
+    void CloseGame();
+    /// True when `type` plays the pop-up sounds.
+    bool CheckSound(PanelType type) const;
+    /// The localized term `key` in the toast for 1 second.
+    void ShowToast(const std::string& key);
+
+    /// The panel the back key acts on: the last one opened that is still shown, or null.
+    PanelBase* TopPanel() const;
+    /// Back key: the top panel's back action; nothing on the home screen.
+    void OnBack();
+
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+    static void Reflect(eng::Fields<PanelManager>& f);
+
+private:
+    PanelBase* Find(PanelType type) const;
+    void NoteShown(PanelBase* panel);
+
+    /// Panels in the order they were last opened, for the back key.
+    std::vector<eng::Ref<PanelBase>> shownOrder_;
+};
