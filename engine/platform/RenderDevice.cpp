@@ -69,6 +69,7 @@ RenderDevice::RenderDevice(SDL_Renderer* renderer, SDL_Window* window, SDL_Surfa
 
 RenderDevice::~RenderDevice() {
     images_.clear();
+    discs_.clear();
     emoji_.clear();
     alive_.reset(); // handles still out there must not free what the renderer frees now
     SDL_DestroyRenderer(renderer_);
@@ -150,19 +151,138 @@ void RenderDevice::DrawMesh(const Mesh& mesh, const Texture* texture) {
     DrawGeometry(mesh.vertices, mesh.indices, texture);
 }
 
+namespace {
+
+bool AxisAligned(const Mat3& xf) {
+    return std::fabs(xf.b) < 1e-6f && std::fabs(xf.c) < 1e-6f;
+}
+
+// Pixel edges of an axis-aligned rectangle after `xf`, in output coordinates (y down). Edges are
+// rounded, not sizes, so rectangles that share an edge tile without gaps or double blending.
+struct PixelBox {
+    int left, top, right, bottom;
+};
+PixelBox ToPixels(Rect r, const Mat3& xf, float viewHeight) {
+    Vec2 a = xf.Apply({r.x, r.y}), b = xf.Apply({r.x + r.w, r.y + r.h});
+    return {int(std::lround(std::min(a.x, b.x))), int(std::lround(viewHeight - std::max(a.y, b.y))),
+            int(std::lround(std::max(a.x, b.x))), int(std::lround(viewHeight - std::min(a.y, b.y)))};
+}
+
+} // namespace
+
+void RenderDevice::FillPixels(int left, int top, int right, int bottom, Color color) {
+    if (clippedOut_ || right <= left || bottom <= top)
+        return;
+    Uint8 alpha = Byte(color.a);
+    if (alpha == 0)
+        return;
+    SDL_SetRenderDrawColor(renderer_, Byte(color.r), Byte(color.g), Byte(color.b), alpha);
+    // Opaque fills replace pixels: the software renderer then fills instead of blending.
+    if (alpha == 255)
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_Rect r{left, top, right - left, bottom - top};
+    if (SDL_RenderFillRect(renderer_, &r) == 0)
+        ++drawCalls_;
+    if (alpha == 255)
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+void RenderDevice::CopyPixels(const Texture& texture, Rect uv, int left, int top, int right, int bottom,
+                              Color tint) {
+    SDL_Texture* native = Native(&texture);
+    if (!native || clippedOut_ || right <= left || bottom <= top)
+        return;
+    float tw = float(texture.Width()), th = float(texture.Height());
+    SDL_Rect src{int(std::lround(uv.x * tw)), int(std::lround(uv.y * th)), int(std::lround(uv.w * tw)),
+                 int(std::lround(uv.h * th))};
+    SDL_Rect dst{left, top, right - left, bottom - top};
+    SDL_SetTextureColorMod(native, Byte(tint.r), Byte(tint.g), Byte(tint.b));
+    SDL_SetTextureAlphaMod(native, Byte(tint.a));
+    if (SDL_RenderCopy(renderer_, native, &src, &dst) == 0)
+        ++drawCalls_;
+    SDL_SetTextureColorMod(native, 255, 255, 255);
+    SDL_SetTextureAlphaMod(native, 255);
+}
+
+Texture RenderDevice::Disc(int diameter) {
+    // White discs with a soft one-pixel edge, made at the exact size they are drawn at: circles and
+    // rounded corners are then plain unscaled copies, smooth and fast on every renderer.
+    diameter = std::clamp(diameter, 1, 2048);
+    auto it = discs_.find(diameter);
+    if (it != discs_.end())
+        return it->second;
+    if (discs_.size() >= 96)
+        discs_.clear(); // an animated size would otherwise keep every step
+    const int n = diameter;
+    std::vector<uint8_t> px(size_t(n) * size_t(n) * 4, 255);
+    const float r = float(n) / 2.0f;
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            float dx = float(x) + 0.5f - r, dy = float(y) + 0.5f - r;
+            px[size_t(y * n + x) * 4 + 3] = Byte(Clamp01(r - std::sqrt(dx * dx + dy * dy) + 0.5f));
+        }
+    Texture t = CreateTexture(n, n, px.data());
+    if (t)
+        discs_[diameter] = t;
+    return t;
+}
+
 void RenderDevice::FillRect(Rect rect, Color color, const Mat3& xf) {
+    if (AxisAligned(xf)) {
+        PixelBox b = ToPixels(rect, xf, float(view_.height));
+        FillPixels(b.left, b.top, b.right, b.bottom, color);
+        return;
+    }
     scratch_.Clear();
     MeshBuilder::AddRect(scratch_, rect, color, xf);
     DrawMesh(scratch_);
 }
 
 void RenderDevice::FillRoundedRect(Rect rect, float radius, Color color, const Mat3& xf) {
+    if (AxisAligned(xf)) {
+        PixelBox b = ToPixels(rect, xf, float(view_.height));
+        float scale = std::min(std::fabs(xf.a), std::fabs(xf.d));
+        int r = int(std::lround(std::max(0.0f, radius) * scale));
+        r = std::min({r, (b.right - b.left) / 2, (b.bottom - b.top) / 2});
+        Texture disc = r > 0 ? Disc(2 * r) : Texture();
+        if (!disc) {
+            FillPixels(b.left, b.top, b.right, b.bottom, color);
+            return;
+        }
+        // Four disc quarters at the corners, three bands between them; no piece overlaps another.
+        CopyPixels(disc, {0, 0, 0.5f, 0.5f}, b.left, b.top, b.left + r, b.top + r, color);
+        CopyPixels(disc, {0.5f, 0, 0.5f, 0.5f}, b.right - r, b.top, b.right, b.top + r, color);
+        CopyPixels(disc, {0, 0.5f, 0.5f, 0.5f}, b.left, b.bottom - r, b.left + r, b.bottom, color);
+        CopyPixels(disc, {0.5f, 0.5f, 0.5f, 0.5f}, b.right - r, b.bottom - r, b.right, b.bottom, color);
+        FillPixels(b.left + r, b.top, b.right - r, b.top + r, color);
+        FillPixels(b.left, b.top + r, b.right, b.bottom - r, color);
+        FillPixels(b.left + r, b.bottom - r, b.right - r, b.bottom, color);
+        return;
+    }
     scratch_.Clear();
     MeshBuilder::AddRoundedRect(scratch_, rect, radius, color, xf);
     DrawMesh(scratch_);
 }
 
 void RenderDevice::FillEllipse(Vec2 center, Vec2 radii, Color color, const Mat3& xf) {
+    bool circle = std::fabs(std::fabs(radii.x) - std::fabs(radii.y)) < 1e-6f &&
+                  std::fabs(xf.a * xf.a + xf.b * xf.b - (xf.c * xf.c + xf.d * xf.d)) <
+                      1e-4f * (xf.a * xf.a + xf.b * xf.b) &&
+                  std::fabs(xf.a * xf.c + xf.b * xf.d) < 1e-4f * (xf.a * xf.a + xf.b * xf.b);
+    if (AxisAligned(xf) || circle) {
+        // A circle under any rotation, or an ellipse along the axes: one copy of a disc.
+        Vec2 c = xf.Apply(center);
+        float rx = circle ? std::fabs(radii.x) * MeshBuilder::Scale(xf) : std::fabs(radii.x * xf.a);
+        float ry = circle ? rx : std::fabs(radii.y * xf.d);
+        int w = int(std::lround(2 * rx)), h = int(std::lround(2 * ry));
+        if (w <= 0 || h <= 0)
+            return;
+        int left = int(std::lround(c.x - float(w) / 2)),
+            top = int(std::lround(float(view_.height) - c.y - float(h) / 2));
+        if (Texture disc = Disc(std::max(w, h)))
+            CopyPixels(disc, {0, 0, 1, 1}, left, top, left + w, top + h, color);
+        return;
+    }
     scratch_.Clear();
     MeshBuilder::AddEllipse(scratch_, center, radii, color, xf);
     DrawMesh(scratch_);

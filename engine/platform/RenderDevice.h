@@ -115,6 +115,10 @@ public:
 private:
     RenderDevice(SDL_Renderer* renderer, SDL_Window* window, SDL_Surface* surface);
     void ApplyClip();
+    /// Output-pixel rectangle (y down, right and bottom exclusive) in a flat colour.
+    void FillPixels(int left, int top, int right, int bottom, Color color);
+    void CopyPixels(const Texture& texture, Rect uv, int left, int top, int right, int bottom, Color tint);
+    Texture Disc(int diameter);
     /// Draws the quad as a rotated copy when its edges run along the axes; false otherwise.
     bool CopyAxisAligned(const Texture& texture, const Vec2 corners[4], Color tint, Rect uv, bool flipX,
                          bool flipY);
@@ -131,6 +135,7 @@ private:
     std::map<std::string, Texture> emoji_;
     std::map<std::string, bool> failed_;
     Mesh scratch_;
+    std::map<int, Texture> discs_;        ///< white anti-aliased discs by diameter
     std::vector<SDL_Vertex> sdlVertices_; ///< converted vertices, reused between calls
     int drawCalls_ = 0;
 };
