@@ -1,0 +1,67 @@
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace eng {
+
+/// One HTTP(S) GET on a worker thread, polled from the frame loop: `isDone` turns true once the
+/// request has ended, then `error` (empty on success) and `text` can be read. Nothing here blocks
+/// a frame. Only http:// and https:// are fetched, redirects included; a reply larger than
+/// `maxReplyBytes` is refused. While the network is unreachable only loopback hosts are asked.
+class WebRequest {
+public:
+    /// What the worker hands back once the request has ended.
+    struct Result {
+        std::string error; ///< empty on success
+        std::string text;  ///< reply body (also for HTTP error statuses)
+        long responseCode = 0;
+        std::map<std::string, std::string> headers; ///< lower-case names
+    };
+    struct Options {
+        double timeoutSeconds = 10;
+        std::size_t maxReplyBytes = 1u << 20;
+        /// Runs on the worker thread once the request has ended, before `isDone` turns true (at
+        /// once inside Get when the request cannot start). It must not hold the request itself,
+        /// and it is not called for an aborted request.
+        std::function<void(const Result&)> onWorkerDone;
+    };
+
+    /// Starts a GET of `url` now. Call on the main thread.
+    static std::shared_ptr<WebRequest> Get(const std::string& url, Options options);
+    static std::shared_ptr<WebRequest> Get(const std::string& url, double timeoutSeconds = 10);
+
+    /// Stops the transfer (if still running) and waits for the worker.
+    ~WebRequest();
+    WebRequest(const WebRequest&) = delete;
+    WebRequest& operator=(const WebRequest&) = delete;
+
+    const std::string& url() const { return url_; }
+    bool isDone() const;
+    /// The fields below are valid once isDone() is true (empty before).
+    bool succeeded() const { return isDone() && Done().error.empty(); }
+    const std::string& error() const { return Done().error; }
+    const std::string& text() const { return Done().text; }
+    long responseCode() const { return Done().responseCode; }
+    const Result& result() const { return Done(); }
+
+    /// Ends the request with the error "aborted" unless it has already ended.
+    void Abort();
+
+    struct State;
+
+private:
+    explicit WebRequest(std::string url);
+    const Result& Done() const;
+
+    std::string url_;
+    std::shared_ptr<State> state_;
+    std::thread worker_;
+};
+
+} // namespace eng
