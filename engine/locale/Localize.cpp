@@ -1,0 +1,106 @@
+#include "engine/locale/Localize.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/locale/LocalizationManager.h"
+#include "engine/ui/Text.h"
+
+#include <algorithm>
+
+namespace eng {
+
+ML_REGISTER_COMPONENT(Localize);
+
+namespace {
+std::vector<Localize*>& LiveList() {
+    static std::vector<Localize*> live;
+    return live;
+}
+} // namespace
+
+void LocalizeParam::Reflect(Fields<LocalizeParam>& f) {
+    f.Add("name", &LocalizeParam::name);
+    f.Add("value", &LocalizeParam::value);
+}
+
+void Localize::Reflect(Fields<Localize>& f) {
+    f.Add("term", &Localize::term);
+    f.Add("parameters", &Localize::parameters);
+    f.Add("target", &Localize::target);
+}
+
+std::vector<Localize*> Localize::Live() {
+    return LiveList();
+}
+
+Text* Localize::FindText() {
+    if (!target)
+        if (Text* t = gameObject->GetComponent<Text>();
+            t || (t = gameObject->GetComponentInChildren<Text>(true)))
+            target = t;
+    Text* t = target.Get();
+    if (t && !haveAuthored_) {
+        authored_ = t->text;
+        haveAuthored_ = true;
+    }
+    return t;
+}
+
+void Localize::Awake() {
+    FindText();
+}
+
+void Localize::OnEnable() {
+    auto& live = LiveList();
+    if (std::find(live.begin(), live.end(), this) == live.end())
+        live.push_back(this);
+    OnLocalize();
+}
+
+void Localize::OnDisable() {
+    std::erase(LiveList(), this);
+}
+
+void Localize::SetTerm(const std::string& key) {
+    term = key;
+    OnLocalize();
+}
+
+void Localize::SetParameter(const std::string& name, const std::string& value) {
+    auto it = std::find_if(parameters.begin(), parameters.end(),
+                           [&](const LocalizeParam& p) { return p.name == name; });
+    if (it != parameters.end())
+        it->value = value;
+    else
+        parameters.push_back({name, value});
+    OnLocalize();
+}
+
+std::string Localize::GetParameter(const std::string& name) const {
+    for (const auto& p : parameters)
+        if (p.name == name)
+            return p.value;
+    return "";
+}
+
+std::string Localize::LocalizedText() const {
+    LocalizationManager::Params params;
+    for (const auto& p : parameters)
+        params[p.name] = p.value;
+    if (term.empty())
+        return LocalizationManager::ApplyParameters(authored_, params);
+    return LocalizationManager::Localize(term, params);
+}
+
+void Localize::OnLocalize() {
+    if (!gameObject)
+        return;
+    Text* t = FindText();
+    if (!t)
+        return;
+    if (term.empty() && !haveAuthored_)
+        return;
+    t->text = LocalizedText();
+}
+
+} // namespace eng

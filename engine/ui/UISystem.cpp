@@ -1,0 +1,150 @@
+#include "engine/ui/UISystem.h"
+
+#include "engine/core/Automation.h"
+#include "engine/core/GameObject.h"
+#include "engine/input/EventSystem.h"
+#include "engine/platform/RenderDevice.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/Text.h"
+
+#include <algorithm>
+
+namespace eng {
+
+namespace {
+// Overlays below this order are free for world-space effects drawn under the UI.
+constexpr int kOverlayOrder = 1000;
+
+// The text a player reads on a UI object: its own Text, else the first shown Text below it.
+std::optional<std::string> UIText(GameObject* obj) {
+    if (!obj || !RectTransform::RootCanvasOf(obj))
+        return std::nullopt;
+    if (auto* t = obj->GetComponent<Text>())
+        return t->text;
+    for (Text* t : obj->GetComponentsInChildren<Text>(true))
+        if (t->gameObject->ActiveInHierarchy())
+            return t->text;
+    if (auto* t = obj->GetComponentInChildren<Text>(true))
+        return t->text;
+    return std::nullopt;
+}
+
+std::optional<Vec2> UIPoint(GameObject* obj) {
+    if (auto r = RectTransform::Resolve(obj))
+        return r->ScreenCenter();
+    return std::nullopt;
+}
+
+[[maybe_unused]] const bool gInstalled = (UISystem::Get(), true);
+} // namespace
+
+UISystem& UISystem::Get() {
+    static UISystem system;
+    return system;
+}
+
+UISystem::UISystem() {
+    RenderSystem::Get().AddOverlay([this](RenderDevice& d) { Draw(d); }, kOverlayOrder);
+    EventSystem::Get().AddRaycaster(this);
+    Automation::AddTextReader(UIText);
+    Automation::AddScreenLocator(UIPoint);
+}
+
+void UISystem::Register(Canvas* canvas) {
+    if (std::find(canvases_.begin(), canvases_.end(), canvas) == canvases_.end())
+        canvases_.push_back(canvas);
+}
+
+void UISystem::Unregister(Canvas* canvas) {
+    std::erase(canvases_, canvas);
+}
+
+std::vector<Canvas*> UISystem::RootCanvases() const {
+    std::vector<Canvas*> out;
+    for (Canvas* c : canvases_)
+        if (c->IsActiveAndEnabled() && !c->IsDestroyed() && c->IsRootCanvas())
+            out.push_back(c);
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    return out;
+}
+
+void UISystem::Draw(RenderDevice& device) {
+    for (Canvas* c : RootCanvases())
+        DrawNode(device, c->gameObject, c->RootRect(), 1);
+}
+
+void UISystem::DrawNode(RenderDevice& device, GameObject* obj, const UIRect& layout, float alpha) {
+    bool masked = false;
+    for (auto& comp : obj->Components()) {
+        if (!comp->enabled() || comp->IsDestroyed())
+            continue;
+        if (auto* g = dynamic_cast<CanvasGroup*>(comp.get()))
+            alpha *= Clamp01(g->alpha);
+        else if (auto* b = dynamic_cast<Button*>(comp.get()); b && !b->IsInteractable())
+            alpha *= b->disabledAlpha;
+        else if (dynamic_cast<RectMask*>(comp.get()))
+            masked = true;
+    }
+    if (alpha <= 0)
+        return;
+    // Draw calls may run game code only indirectly (texture builds), but copy to stay safe.
+    auto comps = obj->Components();
+    for (auto& comp : comps)
+        if (auto* g = dynamic_cast<Graphic*>(comp.get()); g && g->enabled() && !g->IsDestroyed())
+            g->DrawUI(device, layout, alpha);
+    if (masked)
+        device.PushClip(layout.ScreenBounds());
+    auto children = obj->Children();
+    for (auto& ch : children)
+        if (ch->ActiveSelf() && !ch->IsDestroyed())
+            DrawNode(device, ch.get(), RectTransform::Place(layout, ch.get()), alpha);
+    if (masked)
+        device.PopClip();
+}
+
+void UISystem::Raycast(Vec2 screen, std::vector<RaycastResult>& out) {
+    int depth = 0;
+    size_t from = out.size();
+    for (Canvas* c : RootCanvases())
+        RaycastNode(c->gameObject, c->RootRect(), screen, c->sortingOrder, depth, out);
+    // Hits report the world point under the finger, as world hits do.
+    if (Camera* cam = Camera::Main())
+        for (size_t i = from; i < out.size(); ++i)
+            out[i].worldPosition = cam->ScreenToWorldPoint({screen.x, screen.y, 0}).xy();
+}
+
+void UISystem::RaycastNode(GameObject* obj, const UIRect& layout, Vec2 screen, int order, int& depth,
+                           std::vector<RaycastResult>& out) {
+    bool masked = false;
+    for (auto& comp : obj->Components()) {
+        if (!comp->enabled() || comp->IsDestroyed())
+            continue;
+        if (auto* g = dynamic_cast<CanvasGroup*>(comp.get()); g && !g->blocksRaycasts)
+            return;
+        if (dynamic_cast<RectMask*>(comp.get()))
+            masked = true;
+    }
+    for (auto& comp : obj->Components()) {
+        auto* g = dynamic_cast<Graphic*>(comp.get());
+        if (!g || !g->enabled() || g->IsDestroyed() || !g->raycastTarget)
+            continue;
+        ++depth;
+        if (g->Hit(layout, screen))
+            out.push_back({obj, order, float(depth), {}, 0});
+    }
+    // Nothing below a mask can be hit outside it.
+    if (masked && !layout.ContainsScreenPoint(screen))
+        return;
+    for (auto& ch : obj->Children())
+        if (ch->ActiveSelf() && !ch->IsDestroyed())
+            RaycastNode(ch.get(), RectTransform::Place(layout, ch.get()), screen, order, depth, out);
+}
+
+} // namespace eng
