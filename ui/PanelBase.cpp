@@ -1,0 +1,61 @@
+#include "ui/PanelBase.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/TypeRegistry.h"
+#include "services/AnimSP.h"
+#include "services/GameAudioMgr.h"
+#include "ui/PanelManager.h"
+
+ML_REGISTER_COMPONENT(PanelBase);
+
+void PanelBase::Reflect(eng::Fields<PanelBase>& f) {
+    f.Add("animator", &PanelBase::animator);
+    f.Add("panelType", &PanelBase::panelType);
+    f.Add("animSP", &PanelBase::animSP);
+}
+
+void PanelBase::Awake() {
+    // The end event comes from the animator's object; take its AnimSP when none is set.
+    if (!animSP && animator)
+        animSP = animator->gameObject->GetComponent<AnimSP>();
+}
+
+void PanelBase::InitData(const ParamDatas&) {}
+
+bool PanelBase::IsShown() const {
+    return gameObject->ActiveInHierarchy() && !closing_;
+}
+
+void PanelBase::ShowPanel(bool show, const ParamDatas& paramDatas) {
+    eng::Animator* anim = animator.Get();
+    if (!anim)
+        return;
+    AudioType sound;
+    if (show) {
+        closing_ = false;
+        gameObject->SetActive(true);
+        InitData(paramDatas);
+        sound = AudioType::PopupOpen;
+    } else {
+        // An inactive panel has nothing to close; a trigger left pending would close it at its
+        // next showing.
+        if (!gameObject->ActiveInHierarchy() || closing_) {
+            closing_ = true;
+            return;
+        }
+        closing_ = true;
+        anim->SetTrigger("Close");
+        sound = AudioType::PopupClose;
+    }
+    PanelManager* pm = PanelManager::Instance();
+    if (pm && pm->CheckSound(panelType))
+        if (GameAudioMgr* audio = GameAudioMgr::GetInstance())
+            audio->PlaySound(sound);
+}
+
+void PanelBase::OnBack() {
+    ShowPanel(false, {});
+    if (PanelManager* pm = PanelManager::Instance())
+        pm->ActiveHome(true);
+}

@@ -1,0 +1,78 @@
+#include "ui/ToastMessage.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/locale/Localize.h"
+#include "engine/ui/Text.h"
+
+#include <algorithm>
+
+ML_REGISTER_COMPONENT(ToastMessage);
+
+namespace {
+constexpr float kFade = 0.5f;
+}
+
+void ToastMessage::Reflect(eng::Fields<ToastMessage>& f) {
+    f.Add("toast", &ToastMessage::toast);
+    f.Add("txt", &ToastMessage::txt);
+}
+
+void ToastMessage::showToast(const std::string& key, int duration) {
+    if (eng::GameObject* root = toast.Get())
+        root->SetActive(true);
+    if (auto* loc = gameObject->GetComponentInChildren<eng::Localize>(true))
+        loc->SetTerm(key);
+    Sequence s;
+    s.duration = static_cast<float>(duration);
+    if (eng::Text* t = txt.Get()) {
+        s.restore = t->color;
+        t->SetEnabled(true);
+        t->color = eng::Color{0, 0, 0, 0};
+    }
+    running_.push_back(s);
+}
+
+bool ToastMessage::Step(Sequence& s, float dt) {
+    eng::Text* t = txt.Get();
+    auto setAlpha = [t](float a) {
+        if (t)
+            t->color = eng::Color{0, 0, 0, std::clamp(a, 0.0f, 1.0f)};
+    };
+    if (s.fadeIn < kFade) {
+        s.fadeIn += dt;
+        setAlpha(s.fadeIn / kFade);
+        return true;
+    }
+    if (s.hold < s.duration) {
+        s.hold += dt;
+        return true;
+    }
+    if (s.fadeOut < kFade) {
+        s.fadeOut += dt;
+        setAlpha(1 - s.fadeOut / kFade);
+        return true;
+    }
+    if (t) {
+        t->SetEnabled(false);
+        t->color = s.restore;
+    }
+    if (eng::GameObject* root = toast.Get())
+        root->SetActive(false);
+    return false;
+}
+
+void ToastMessage::Update() {
+    float dt = eng::Time::deltaTime;
+    // Sequences started by a step are advanced from the next frame on.
+    std::vector<Sequence> now;
+    now.swap(running_);
+    std::vector<Sequence> kept;
+    for (Sequence& s : now)
+        if (Step(s, dt))
+            kept.push_back(s);
+    for (Sequence& s : running_)
+        kept.push_back(s);
+    running_ = std::move(kept);
+}
