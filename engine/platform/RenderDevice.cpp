@@ -153,6 +153,8 @@ void RenderDevice::DrawMesh(const Mesh& mesh, const Texture* texture) {
 
 namespace {
 
+constexpr int kMaxDisc = 2048; ///< largest disc picture, pixels
+
 bool AxisAligned(const Mat3& xf) {
     return std::fabs(xf.b) < 1e-6f && std::fabs(xf.c) < 1e-6f;
 }
@@ -192,9 +194,19 @@ void RenderDevice::CopyPixels(const Texture& texture, Rect uv, int left, int top
     SDL_Texture* native = Native(&texture);
     if (!native || clippedOut_ || right <= left || bottom <= top)
         return;
+    // Keep only what lies on the view, taking the matching part of the picture, so huge shapes
+    // cost what is seen.
+    int cl = std::max(left, 0), ct = std::max(top, 0), cr = std::min(right, view_.width),
+        cb = std::min(bottom, view_.height);
+    if (cr <= cl || cb <= ct)
+        return;
+    float fw = uv.w / float(right - left), fh = uv.h / float(bottom - top);
+    uv = {uv.x + float(cl - left) * fw, uv.y + float(ct - top) * fh, float(cr - cl) * fw,
+          float(cb - ct) * fh};
+    left = cl, top = ct, right = cr, bottom = cb;
     float tw = float(texture.Width()), th = float(texture.Height());
-    SDL_Rect src{int(std::lround(uv.x * tw)), int(std::lround(uv.y * th)), int(std::lround(uv.w * tw)),
-                 int(std::lround(uv.h * th))};
+    SDL_Rect src{int(std::lround(uv.x * tw)), int(std::lround(uv.y * th)),
+                 std::max(1, int(std::lround(uv.w * tw))), std::max(1, int(std::lround(uv.h * th)))};
     SDL_Rect dst{left, top, right - left, bottom - top};
     SDL_SetTextureColorMod(native, Byte(tint.r), Byte(tint.g), Byte(tint.b));
     SDL_SetTextureAlphaMod(native, Byte(tint.a));
@@ -207,7 +219,7 @@ void RenderDevice::CopyPixels(const Texture& texture, Rect uv, int left, int top
 Texture RenderDevice::Disc(int diameter) {
     // White discs with a soft one-pixel edge, made at the exact size they are drawn at: circles and
     // rounded corners are then plain unscaled copies, smooth and fast on every renderer.
-    diameter = std::clamp(diameter, 1, 2048);
+    diameter = std::clamp(diameter, 1, kMaxDisc);
     auto it = discs_.find(diameter);
     if (it != discs_.end())
         return it->second;
@@ -279,6 +291,21 @@ void RenderDevice::FillEllipse(Vec2 center, Vec2 radii, Color color, const Mat3&
             return;
         int left = int(std::lround(c.x - float(w) / 2)),
             top = int(std::lround(float(view_.height) - c.y - float(h) / 2));
+        if (std::max(w, h) > kMaxDisc) {
+            // Larger than any disc picture: fill the visible rows of it exactly.
+            float cy = float(view_.height) - c.y;
+            int y0 = std::max(0, top), y1 = std::min(view_.height, top + h);
+            for (int y = y0; y < y1; ++y) {
+                float dy = (float(y) + 0.5f - cy) / ry;
+                if (std::fabs(dy) >= 1)
+                    continue;
+                float half = rx * std::sqrt(1 - dy * dy);
+                int x0 = std::max(0, int(std::lround(c.x - half))),
+                    x1 = std::min(view_.width, int(std::lround(c.x + half)));
+                FillPixels(x0, y, x1, y + 1, color);
+            }
+            return;
+        }
         if (Texture disc = Disc(std::max(w, h)))
             CopyPixels(disc, {0, 0, 1, 1}, left, top, left + w, top + h, color);
         return;
@@ -320,6 +347,13 @@ bool RenderDevice::CopyAxisAligned(const Texture& texture, const Vec2 corners[4]
     float w = right.Length(), ht = down.Length();
     if (w < 1e-4f || ht < 1e-4f)
         return true; // nothing to draw
+    // Copies take whole texels; parts of pictures that split texels go the geometry way.
+    float tx0 = uv.x * float(texture.Width()), ty0 = uv.y * float(texture.Height());
+    float tx1 = (uv.x + uv.w) * float(texture.Width()), ty1 = (uv.y + uv.h) * float(texture.Height());
+    auto whole = [](float v) { return std::fabs(v - std::round(v)) < 1e-3f; };
+    if (!whole(tx0) || !whole(ty0) || !whole(tx1) || !whole(ty1) || std::round(tx1) <= std::round(tx0) ||
+        std::round(ty1) <= std::round(ty0))
+        return false;
     auto axial = [](Vec2 v, float len) {
         return std::fabs(v.x) < 1e-3f * len || std::fabs(v.y) < 1e-3f * len;
     };
@@ -356,6 +390,37 @@ void RenderDevice::DrawTextureQuad(const Texture& texture, const Vec2 corners[4]
                                    bool flipX, bool flipY) {
     if (!texture.Valid() || clippedOut_)
         return;
+    // Pictures blown up far past the view are cut into quarters and the unseen ones dropped: SDL's
+    // software renderer cannot copy a picture tens of thousands of pixels wide.
+    Vec2 lo = corners[0], hi = corners[0];
+    for (int i = 1; i < 4; ++i) {
+        lo = {std::min(lo.x, corners[i].x), std::min(lo.y, corners[i].y)};
+        hi = {std::max(hi.x, corners[i].x), std::max(hi.y, corners[i].y)};
+    }
+    const float vw = float(view_.width), vh = float(view_.height);
+    if (hi.x < 0 || hi.y < 0 || lo.x > vw || lo.y > vh || !std::isfinite(lo.x + lo.y + hi.x + hi.y))
+        return;
+    const float limit = 4 * std::max(vw, vh);
+    // Halves keep at least two texels across, since the software renderer drops thinner slices.
+    bool splitX = hi.x - lo.x > limit && uv.w * float(texture.Width()) >= 4;
+    bool splitY = hi.y - lo.y > limit && uv.h * float(texture.Height()) >= 4;
+    if (splitX || splitY) {
+        auto at = [&](float s, float t) {
+            // Point at (s, t) of the quad, s along the bottom edge, t up the side.
+            return Vec2::Lerp(Vec2::Lerp(corners[0], corners[1], s), Vec2::Lerp(corners[3], corners[2], s),
+                              t);
+        };
+        const float ds = splitX ? 0.5f : 1.0f, dt = splitY ? 0.5f : 1.0f;
+        for (float s0 = 0; s0 < 1; s0 += ds)
+            for (float t0 = 0; t0 < 1; t0 += dt) {
+                Vec2 part[4] = {at(s0, t0), at(s0 + ds, t0), at(s0 + ds, t0 + dt), at(s0, t0 + dt)};
+                // The image area of this part: flips mirror which half it takes; v runs down.
+                float us = flipX ? 1 - ds - s0 : s0, vt = flipY ? t0 : 1 - dt - t0;
+                Rect partUv{uv.x + us * uv.w, uv.y + vt * uv.h, uv.w * ds, uv.h * dt};
+                DrawTextureQuad(texture, part, tint, partUv, flipX, flipY);
+            }
+        return;
+    }
     // Upright and quarter-turned pictures are plain copies: exact, and much faster in software,
     // whose geometry path takes quarter-turned quads for unrotated ones.
     if (CopyAxisAligned(texture, corners, tint, uv, flipX, flipY))

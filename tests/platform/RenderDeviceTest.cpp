@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <source_location>
 
 namespace eng {
 namespace {
@@ -16,7 +17,9 @@ namespace {
 constexpr Color kRed{1, 0, 0, 1}, kWhite{1, 1, 1, 1}, kBlack{0, 0, 0, 1}, kGreen{0, 1, 0, 1},
     kBlue{0, 0, 1, 1};
 
-void ExpectColor(Color got, Color want, float tol = 2.5f / 255) {
+void ExpectColor(Color got, Color want, float tol = 2.5f / 255,
+                 std::source_location where = std::source_location::current()) {
+    testing::ScopedTrace trace(where.file_name(), int(where.line()), "colour checked here");
     EXPECT_NEAR(got.r, want.r, tol);
     EXPECT_NEAR(got.g, want.g, tol);
     EXPECT_NEAR(got.b, want.b, tol);
@@ -168,6 +171,28 @@ TEST_F(RenderDeviceTest, TurnedPicturesTurnTheirContent) {
             ExpectColor(at({0.25f, 0.44f}), {0, 1, 1, 1}); // top band over the blue half
         }
     }
+}
+
+TEST_F(RenderDeviceTest, HugePicturesAndShapesDrawOnlyWhatIsSeen) {
+    const int n = 256;
+    std::vector<uint8_t> px(size_t(n * n * 4));
+    for (size_t i = 0; i < px.size(); i += 4) {
+        bool left = int(i / 4) % n < n / 2;
+        px[i] = left ? 255 : 0, px[i + 1] = 0, px[i + 2] = left ? 0 : 255, px[i + 3] = 255;
+    }
+    Texture tex = dev->CreateTexture(n, n, px.data());
+    ASSERT_TRUE(tex);
+    // 60000 pixels wide (over 200 per texel), its colour boundary at the view's centre.
+    for (bool flip : {false, true}) {
+        dev->BeginFrame(kWhite);
+        dev->DrawTexture(tex, {-29955, -29920, 60000, 60000}, kWhite, {0, 0, 1, 1}, flip);
+        ExpectColor(At(35, 80), flip ? kBlue : kRed);
+        ExpectColor(At(55, 80), flip ? kRed : kBlue);
+    }
+    dev->BeginFrame(kWhite);
+    dev->FillCircle({45, -1e6f}, 1e6f + 80, kGreen); // its top arc crosses the view's middle
+    ExpectColor(At(45, 70), kGreen);
+    ExpectColor(At(45, 90), kWhite);
 }
 
 TEST(RenderDeviceLetterbox, WideOutputDrawsIntoTheCentredPortraitView) {
