@@ -1,0 +1,74 @@
+#pragma once
+
+#include "engine/anim/AnimationState.h"
+#include "engine/anim/SkeletonData.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Reflection.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+/// A character made of emoji-part children, moved by named procedural animations on tracks.
+///
+/// Template fields: "skeleton" (resource path of a SkeletonData asset), "animationName" (played on
+/// track 0 when the component awakes; empty for none), "loop" (for that one, default true),
+/// "timeScale".
+///
+/// The parts' local poses at Awake are their rest poses; every update writes rest + motion to them
+/// (the object that carries the component is never moved, so tweens and bodies may move it). A
+/// change of shown animation blends over `mixDuration` seconds. Runs in the PostUpdate phase after
+/// animators, in scaled time; a disabled component holds its pose.
+class SkeletonAnimation : public Component {
+public:
+    std::shared_ptr<SkeletonData> skeleton;
+    std::string animationName;
+    bool loop = true;
+    float timeScale = 1;
+    float mixDuration = 0.12f;
+
+    eng::AnimationState& AnimationState() { return state_; }
+    /// The same, under the short name scripts use.
+    eng::AnimationState& state() { return state_; }
+
+    bool HasAnimation(const std::string& name) const { return skeleton && skeleton->HasAnimation(name); }
+    /// Length in seconds of `name`, 0 when unknown.
+    float AnimationDuration(const std::string& name) const;
+
+    /// Advances the state by `dt` (times timeScale) and writes the pose.
+    void Tick(float dt);
+    /// Writes the pose of the current entries (no time passes).
+    void ApplyPose();
+    /// Takes the parts' current local poses as their rest poses.
+    void BindParts();
+
+    void Awake() override;
+    void OnEnable() override;
+    static void Reflect(Fields<SkeletonAnimation>& f);
+
+private:
+    struct Bound {
+        Ref<GameObject> obj;
+        PartRole role;
+        Vec3 restPosition;
+        float restRotation;
+        Vec2 restScale;
+    };
+    CharacterPose CurrentPose() const;
+    void Write(const CharacterPose& pose);
+
+    eng::AnimationState state_;
+    std::vector<Bound> parts_;
+    bool bound_ = false;
+    bool listed_ = false;
+    std::shared_ptr<TrackEntry> lastShown_; ///< held, so a new entry cannot reuse its address
+    bool shownOnce_ = false;
+    CharacterPose lastPose_{};
+    CharacterPose mixFrom_{};
+    float mixLeft_ = 0;
+};
+
+} // namespace eng
