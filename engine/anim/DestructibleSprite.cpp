@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/render/SpriteRenderer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -43,7 +44,8 @@ void DestructibleSprite::OnEnable() {
 }
 
 Rect DestructibleSprite::LocalRect() const {
-    return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+    EnsureMask();
+    return area_;
 }
 
 void DestructibleSprite::EnsureMask() const {
@@ -54,8 +56,22 @@ void DestructibleSprite::EnsureMask() const {
         float v = std::isfinite(s) ? std::fabs(s) * ppu : 1;
         return std::clamp(static_cast<int>(std::ceil(v)), 1, kMaxSide);
     };
-    mask_.width = side(size.x);
-    mask_.height = side(size.y);
+    Vec2 s = size, p = pivot;
+    if (s.x == 0 && s.y == 0) {
+        s = {1, 1};
+        if (auto* r = gameObject ? gameObject->GetComponent<SpriteRenderer>() : nullptr) {
+            Rect b = r->LocalBounds();
+            if (b.w > 0 && b.h > 0) {
+                s = {b.w, b.h};
+                p = {-b.x / b.w, -b.y / b.h};
+            }
+        }
+    }
+    if (!std::isfinite(s.x) || !std::isfinite(s.y) || s.x <= 0 || s.y <= 0)
+        s = {1, 1};
+    area_ = {-p.x * s.x, -p.y * s.y, s.x, s.y};
+    mask_.width = side(s.x);
+    mask_.height = side(s.y);
     mask_.alpha.assign(static_cast<size_t>(mask_.width) * mask_.height, 255);
     initialSum_ = sum_ = static_cast<uint64_t>(mask_.alpha.size()) * 255;
 }
@@ -101,7 +117,7 @@ float DestructibleSprite::RemainingAlphaFraction() const {
 }
 
 Vec2 DestructibleSprite::PixelCenterLocal(int x, int y) const {
-    Rect r = LocalRect();
+    const Rect& r = area_;
     float cw = r.w / mask_.width, ch = r.h / mask_.height;
     return {r.x + (x + 0.5f) * cw, r.y + r.h - (y + 0.5f) * ch};
 }

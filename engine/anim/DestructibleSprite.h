@@ -14,13 +14,14 @@ namespace eng {
 /// remove alpha; the renderer draws the object's sprite multiplied by Mask() (upload it again when
 /// Version() changes).
 ///
-/// Template fields: "size" (world units of the area before the transform's scale), "pivot" (0..1 of
-/// the size, [0.5, 0.5] the centre, like a sprite's), "pixelsPerUnit" (mask resolution, default 50).
-/// The mask starts fully opaque, or as the alpha of the sprite when the renderer hands it over with
-/// SetInitialAlpha.
+/// Template fields: "size" (world units of the area before the transform's scale; [0, 0], the
+/// default, takes the drawn size and pivot of the object's SpriteRenderer), "pivot" (0..1 of the
+/// size, [0.5, 0.5] the centre, like a sprite's), "pixelsPerUnit" (mask resolution, default 50).
+/// The area is fixed when the mask is made (first use, ResetMask, SetInitialAlpha). The mask starts
+/// fully opaque, or as the alpha of the sprite when the renderer hands it over with SetInitialAlpha.
 class DestructibleSprite : public Component {
 public:
-    Vec2 size{1, 1};
+    Vec2 size{0, 0};
     Vec2 pivot{0.5f, 0.5f};
     float pixelsPerUnit = 50;
 
@@ -57,6 +58,7 @@ private:
     Vec2 PixelCenterLocal(int x, int y) const;
 
     mutable AlphaBitmap mask_;
+    mutable Rect area_{};
     mutable uint64_t initialSum_ = 0;
     mutable uint64_t sum_ = 0;
     uint64_t version_ = 0;

@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/render/SpriteRenderer.h"
 
 #include <vector>
 
@@ -168,6 +169,29 @@ Tweener::Handle Tweener::Fade(GameObject* obj, float alpha, float duration) {
                 c.a = eng::Lerp(a, b, t);
                 acc->set(c);
             }
+        });
+}
+
+Tweener::Handle Tweener::Color(SpriteRenderer* renderer, eng::Color to, float duration) {
+    Ref<SpriteRenderer> ref(renderer);
+    return ColorTo(
+        renderer ? renderer->gameObject : nullptr, [ref] { return ref ? ref->color : eng::Color::White(); },
+        [ref](eng::Color c) {
+            if (ref)
+                ref->color = c;
+        },
+        to, duration);
+}
+
+Tweener::Handle Tweener::Fade(SpriteRenderer* renderer, float alpha, float duration) {
+    Ref<SpriteRenderer> ref(renderer);
+    auto from = std::make_shared<float>(1.0f);
+    return Make(
+        renderer ? renderer->gameObject : nullptr, duration,
+        [ref, from] { *from = ref ? ref->color.a : 1.0f; },
+        [ref, from, alpha](float t) {
+            if (ref)
+                ref->color.a = eng::Lerp(*from, alpha, t);
         });
 }
 

@@ -10,6 +10,7 @@
 namespace eng {
 
 class GameObject;
+class SpriteRenderer;
 
 /// The tweening facility. Every factory starts a tween at once (it begins at the next tween update,
 /// after its delay) and returns it for further settings; the default ease is OutQuad. Tweens run in
@@ -42,6 +43,9 @@ public:
     static Handle Color(GameObject* obj, eng::Color to, float duration);
     /// Alpha only of the same colour.
     static Handle Fade(GameObject* obj, float alpha, float duration);
+    /// The colour (or alpha) of this very renderer, bound to its object.
+    static Handle Color(SpriteRenderer* renderer, eng::Color to, float duration);
+    static Handle Fade(SpriteRenderer* renderer, float alpha, float duration);
     /// Any colour, read and written through the accessors, bound to `obj` (may be null: unbound).
     static Handle ColorTo(GameObject* obj, std::function<eng::Color()> get,
                           std::function<void(eng::Color)> set, eng::Color to, float duration);

@@ -1,6 +1,8 @@
 #include "AnimTestUtil.h"
 
 #include "engine/anim/DestructibleSprite.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
 
 #include <cmath>
 
@@ -93,4 +95,15 @@ TEST_F(AnimTest, StampAllReachesEveryActiveSpriteOnTheGivenLayers) {
     EXPECT_LT(b->RemainingAlphaFraction(), 1);
     EXPECT_EQ(DestructibleSprite::StampAll(StampShape::Circle(), {0.5f, 0}, {1, 1}, 0, 1), 2);
     EXPECT_FLOAT_EQ(off->RemainingAlphaFraction(), 1);
+}
+
+TEST_F(AnimTest, WithoutASizeTheAreaIsTheSpriteRenderersDrawnArea) {
+    GameObject* o = GameObject::New("stamp me");
+    auto* r = o->AddComponent<SpriteRenderer>();
+    r->sprite = Sprite::Parse("shape:rect");
+    r->size = {4, 2};
+    auto* d = o->AddComponent<DestructibleSprite>();
+    EXPECT_EQ(d->LocalRect(), (Rect{-2, -1, 4, 2}));
+    d->Stamp(StampShape::Box(), {-1, 0}, {2, 2}, 0, 1);
+    EXPECT_NEAR(d->RemainingAlphaFraction(), 0.5f, 0.01f);
 }

@@ -1,6 +1,7 @@
 #include "AnimTestUtil.h"
 
 #include "engine/core/Time.h"
+#include "engine/render/SpriteRenderer.h"
 
 #include <functional>
 
@@ -184,4 +185,17 @@ TEST_F(AnimTest, ColourTweensReachTheObjectsColourAndAZeroDurationEndsOnTheNextU
     Log::SetSink(nullptr);
     EXPECT_TRUE(warned);
     Run(3);
+}
+
+TEST_F(AnimTest, SpriteRendererColoursAreReachedDirectlyAndThroughTheirObject) {
+    GameObject* o = GameObject::New("o");
+    auto* r = o->AddComponent<SpriteRenderer>();
+    Tweener::Color(r, Color(0, 0, 0, 1), 0.25f)->SetEase(Ease::Linear);
+    Run(1);
+    EXPECT_NEAR(r->color.r, 0.5f, 1e-4f);
+    Run(1);
+    Tweener::Fade(o, 0, 0.25f)->SetEase(Ease::Linear);
+    Run(2);
+    EXPECT_EQ(r->color, Color(0, 0, 0, 0));
+    EXPECT_EQ(Tweener::Kill(o), 0);
 }
