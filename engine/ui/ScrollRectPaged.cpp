@@ -40,7 +40,8 @@ float ScrollRectPaged::PageWidth() const {
 }
 
 void ScrollRectPaged::Awake() {
-    page_ = Clamp(startPage);
+    // Pages are often made after this (by the panel that owns the view): keep the asked page.
+    page_ = PageCount() > 0 ? Clamp(startPage) : std::max(0, startPage);
     position_ = float(page_);
     Layout();
 }
@@ -86,6 +87,8 @@ void ScrollRectPaged::Update() {
 }
 
 void ScrollRectPaged::LateUpdate() {
+    if (int n = PageCount(); n > 0 && page_ >= n && !animating_ && !dragging_)
+        position_ = float(page_ = n - 1);
     Layout();
 }
 

@@ -1,5 +1,6 @@
 #include "engine/ui/UISystem.h"
 
+#include "engine/anim/PropertyBindings.h"
 #include "engine/core/Automation.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/EventSystem.h"
@@ -10,6 +11,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/Text.h"
 
@@ -41,6 +43,40 @@ std::optional<Vec2> UIPoint(GameObject* obj) {
     return std::nullopt;
 }
 
+// Tweens and clips reach a UI object's colour: its graphic's, else its group's alpha.
+std::optional<PropertyBindings::ColorAccess> UIColor(GameObject* obj) {
+    if (auto* g = obj->GetComponent<Graphic>()) {
+        Ref<Graphic> ref(g);
+        return PropertyBindings::ColorAccess{[ref] { return ref ? ref->color : Color::White(); },
+                                             [ref](Color c) {
+                                                 if (ref)
+                                                     ref->color = c;
+                                             }};
+    }
+    if (auto* cg = obj->GetComponent<CanvasGroup>()) {
+        Ref<CanvasGroup> ref(cg);
+        return PropertyBindings::ColorAccess{[ref] {
+                                                 return Color{1, 1, 1, ref ? ref->alpha : 1};
+                                             },
+                                             [ref](Color c) {
+                                                 if (ref)
+                                                     ref->alpha = c.a;
+                                             }};
+    }
+    return std::nullopt;
+}
+
+bool UISprite(GameObject* obj, const std::string& text) {
+    auto* img = obj->GetComponent<Image>();
+    if (!img)
+        return false;
+    auto sprite = Sprite::Load(text);
+    if (!sprite)
+        return false;
+    img->sprite = sprite;
+    return true;
+}
+
 [[maybe_unused]] const bool gInstalled = (UISystem::Get(), true);
 } // namespace
 
@@ -54,6 +90,8 @@ UISystem::UISystem() {
     EventSystem::Get().AddRaycaster(this);
     Automation::AddTextReader(UIText);
     Automation::AddScreenLocator(UIPoint);
+    PropertyBindings::AddColorFinder(UIColor);
+    PropertyBindings::AddSpriteSetter(UISprite);
 }
 
 void UISystem::Register(Canvas* canvas) {

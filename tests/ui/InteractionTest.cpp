@@ -181,6 +181,22 @@ TEST_F(PagedScrollTest, SwipesMoveOnePageAndReportIt) {
     EXPECT_EQ(pages, (std::vector<int>{1, 0}));
 }
 
+TEST_F(UITest, AStartPageSetBeforeThePagesExistIsKept) {
+    GameObject* view = Box("scrollRect", canvas->gameObject, {0, 0}, {800, 600});
+    view->SetActive(false);
+    GameObject* content = GameObject::New("container", view);
+    auto* scroll = view->AddComponent<ScrollRectPaged>();
+    scroll->content = content->AddComponent<RectTransform>();
+    scroll->startPage = 1;
+    view->SetActive(true);
+    for (int i = 0; i < 3; ++i)
+        GameObject::New("Page", content);
+    Frames(1);
+    EXPECT_EQ(scroll->CurrentPage(), 1);
+    EXPECT_NEAR(scroll->content->anchoredPosition.x, -800, 0.01f);
+    EXPECT_NEAR(RectTransform::Resolve(content->Child(1))->ScreenBounds().x, 140, 0.01f);
+}
+
 TEST_F(PagedScrollTest, PageButtonsClampStartPageIsSilentAndLockRefusesSwipes) {
     scroll->SetStartPage(2);
     Frames(1);

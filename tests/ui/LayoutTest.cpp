@@ -1,6 +1,8 @@
 #include "tests/ui/UITestUtil.h"
 
+#include "engine/anim/PropertyBindings.h"
 #include "engine/core/Automation.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 
 using namespace eng;
@@ -125,4 +127,22 @@ TEST_F(UITest, BestFitShrinksALongTextIntoItsBox) {
     Vec2 block = t->BlockSize(fitted, 300);
     EXPECT_LE(block.x, 300.5f);
     EXPECT_LE(block.y, 100.5f);
+}
+
+TEST_F(UITest, TweensReachTheColourOfImagesAndGroups) {
+    Image* img = Panel("Toast", canvas->gameObject, {0, 0}, {100, 100});
+    auto access = PropertyBindings::FindColor(img->gameObject);
+    ASSERT_TRUE(access);
+    access->set({1, 0, 0, 0.5f});
+    EXPECT_EQ(img->color, (Color{1, 0, 0, 0.5f}));
+    GameObject* group = GameObject::New("Group", canvas->gameObject);
+    auto* cg = group->AddComponent<CanvasGroup>();
+    access = PropertyBindings::FindColor(group);
+    ASSERT_TRUE(access);
+    access->set({1, 1, 1, 0.25f});
+    EXPECT_FLOAT_EQ(cg->alpha, 0.25f);
+    EXPECT_TRUE(PropertyBindings::SetSprite(img->gameObject, "shape:circle"));
+    ASSERT_TRUE(img->sprite);
+    EXPECT_EQ(img->sprite->kind, Sprite::Kind::Circle);
+    EXPECT_FALSE(PropertyBindings::SetSprite(group, "shape:circle"));
 }
