@@ -102,6 +102,13 @@ private:
     void DoShowInterstitialAds();
     void DoShowRewardVideo(Action rewardedCallback, Action closeCallback, Action loadFailCallback);
     void ResetPacing(float bonus);
+    /// Asks the SDK to start; `startUp` marks the first interstitial load as the start-up one.
+    void InitializeSdk(bool startUp);
+    void HandleRewardedAdClosed();
+    void WireRewarded();
+
+    bool initializing_ = false;
+    bool earnedThisShow_ = false;
 
     std::shared_ptr<eng::WebRequest> connectionRequest_;
     Action connectionAction_;

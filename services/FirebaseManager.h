@@ -3,9 +3,18 @@
 #include "engine/core/Component.h"
 #include "engine/core/Reflection.h"
 #include "services/AdsType.h"
+#include "ui/PanelType.h"
+#include "ui/ParamDatas.h"
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
+
+namespace eng {
+class FetchTask;
+struct PushMessage;
+} // namespace eng
 
 /// The game's face towards analytics, remote configuration and messaging. One instance lives on a
 /// scene object that survives scene loads; the tracking operations and the update check are static
@@ -36,8 +45,23 @@ public:
     static void FirebaseTrackLoseLevel(int levelNumber);
     static void FirebaseTrackQuitGame(int levelNumber);
 
-    /// Opens the update panel when the app's major version is below the stored latest one.
+    /// Opens the update panel ("force_close" false) when the app's major version is below the
+    /// stored latest one. Versions are "major.rest"; a text whose part before the first "." is not
+    /// a decimal number counts as no version, and then nothing opens.
     static void CheckUpdate();
+    /// The decimal number before the first "." (the whole text without one), or nothing.
+    static std::optional<int> MajorVersion(const std::string& version);
+    /// How panels are opened; the panel manager sets it when it starts.
+    static inline std::function<void(PanelType, const ParamDatas&)> activePanel;
+
+    /// The service reported its dependencies ready and was set up in this run.
+    static inline bool firebaseInitialized = false;
+
+    void InitializeFirebase();
+    void FetchData();
+    void FetchComplete(const eng::FetchTask& fetchTask);
+    void OnTokenReceived(const std::string& token);
+    void OnMessageReceived(const eng::PushMessage& message);
 
     void Awake() override;
     void Start() override;

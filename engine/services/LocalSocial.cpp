@@ -1,0 +1,40 @@
+#include "engine/services/LocalSocial.h"
+
+#include "engine/core/Automation.h"
+#include "engine/net/MainThread.h"
+#include "engine/services/FileAnalytics.h"
+#include "engine/services/Settings.h"
+
+namespace eng {
+
+LocalSocial::LocalSocial() {
+    Automation::SetAction("socialCover", [this](const Automation::Json& arg) {
+        if (!arg.is_boolean() || !initialized_)
+            return false;
+        Cover(arg.get<bool>());
+        return true;
+    });
+}
+
+void LocalSocial::Init(std::function<void()> onInit, std::function<void(bool isGameShown)> onCover) {
+    onCover_ = std::move(onCover);
+    MainThread::Install();
+    MainThread::Post([this, onInit = std::move(onInit)] {
+        initialized_ = true;
+        if (onInit)
+            onInit();
+    });
+}
+
+void LocalSocial::ActivateApp() {
+    FileAnalytics::AppendLine({{"time", FileAnalytics::TimeStamp()},
+                               {"social", "activate_app"},
+                               {"appId", Settings::GetString("socialAppId")}});
+}
+
+void LocalSocial::Cover(bool covered) {
+    if (initialized_ && onCover_)
+        onCover_(!covered);
+}
+
+} // namespace eng
