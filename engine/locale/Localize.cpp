@@ -12,8 +12,9 @@ namespace eng {
 ML_REGISTER_COMPONENT(Localize);
 
 namespace {
-std::vector<Localize*>& LiveList() {
-    static std::vector<Localize*> live;
+// Refs, so a component that vanished without OnDisable can never be reached.
+std::vector<Ref<Localize>>& LiveList() {
+    static std::vector<Ref<Localize>> live;
     return live;
 }
 } // namespace
@@ -30,7 +31,12 @@ void Localize::Reflect(Fields<Localize>& f) {
 }
 
 std::vector<Localize*> Localize::Live() {
-    return LiveList();
+    auto& live = LiveList();
+    std::erase_if(live, [](const Ref<Localize>& r) { return !r; });
+    std::vector<Localize*> out;
+    for (auto& r : live)
+        out.push_back(r.Get());
+    return out;
 }
 
 Text* Localize::FindText() {
@@ -53,12 +59,12 @@ void Localize::Awake() {
 void Localize::OnEnable() {
     auto& live = LiveList();
     if (std::find(live.begin(), live.end(), this) == live.end())
-        live.push_back(this);
+        live.emplace_back(this);
     OnLocalize();
 }
 
 void Localize::OnDisable() {
-    std::erase(LiveList(), this);
+    std::erase_if(LiveList(), [this](const Ref<Localize>& r) { return !r || r.Get() == this; });
 }
 
 void Localize::SetTerm(const std::string& key) {

@@ -96,17 +96,17 @@ UISystem::UISystem() {
 
 void UISystem::Register(Canvas* canvas) {
     if (std::find(canvases_.begin(), canvases_.end(), canvas) == canvases_.end())
-        canvases_.push_back(canvas);
+        canvases_.emplace_back(canvas);
 }
 
 void UISystem::Unregister(Canvas* canvas) {
-    std::erase(canvases_, canvas);
+    std::erase_if(canvases_, [canvas](const Ref<Canvas>& c) { return !c || c.Get() == canvas; });
 }
 
 std::vector<Canvas*> UISystem::RootCanvases() const {
     std::vector<Canvas*> out;
-    for (Canvas* c : canvases_)
-        if (c->IsActiveAndEnabled() && !c->IsDestroyed() && c->IsRootCanvas())
+    for (const Ref<Canvas>& ref : canvases_)
+        if (Canvas* c = ref.Get(); c && c->IsActiveAndEnabled() && c->IsRootCanvas())
             out.push_back(c);
     std::stable_sort(out.begin(), out.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });

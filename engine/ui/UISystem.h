@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 #include "engine/input/Raycaster.h"
 #include "engine/ui/RectTransform.h"
 
@@ -42,7 +43,7 @@ private:
     void RaycastNode(GameObject* obj, const UIRect& layout, Vec2 screen, int order, int& depth,
                      std::vector<RaycastResult>& out);
 
-    std::vector<Canvas*> canvases_; ///< enabled, in enable order
+    std::vector<Ref<Canvas>> canvases_; ///< enabled, in enable order
 };
 
 } // namespace eng
