@@ -1,0 +1,99 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Reflection.h"
+#include "engine/physics/Bounds.h"
+
+#include <cstdint>
+#include <vector>
+
+class b2Body;
+class b2Fixture;
+
+namespace eng {
+
+class Rigidbody2D;
+
+/// Base of the 2D colliders. A collider sits on the nearest Rigidbody2D of its object or its
+/// parents; without one it sits on a static body of its own object that follows the object's
+/// transform (so code, tweens and drags may move it). The transform's scale applies to the shape.
+///
+/// Changes made through the setters, and transform changes, reach the simulation at the next fixed
+/// step or query. Disabling the collider or deactivating its object ends its contacts and reports
+/// the exits at the next report point.
+class Collider2D : public Component {
+public:
+    /// A shape in the frame of the body the collider sits on (internal to the physics layer).
+    struct Shape {
+        enum class Kind { Circle, Polygon, Segment } kind = Kind::Circle;
+        std::vector<Vec2> points; ///< circle: centre; polygon: convex, counter-clockwise; segment: 2
+        float radius = 0;         ///< circle radius, or the rounding of a segment
+        bool operator==(const Shape&) const = default;
+    };
+
+    ~Collider2D() override;
+
+    /// Shift of the shape from the object's origin, in the object's local units.
+    Vec2 offset() const { return offset_; }
+    void SetOffset(Vec2 v);
+    /// Triggers report overlaps (OnTrigger*) and never push anything.
+    bool isTrigger() const { return isTrigger_; }
+    void SetTrigger(bool on);
+    /// Surface friction (0 = ice) and bounciness (0 = none, 1 = keeps its speed).
+    float friction() const { return friction_; }
+    void SetFriction(float v);
+    float bounciness() const { return bounciness_; }
+    void SetBounciness(float v);
+
+    /// The body the collider moves with, or null for body-less colliders.
+    Rigidbody2D* attachedRigidbody() const;
+    /// World-space box around the shape; empty (zero size at the origin) while the collider is
+    /// disabled or its object inactive, as the usual engines answer.
+    Bounds bounds() const;
+    /// True when the world point lies in or on the shape (enabled colliders only).
+    bool OverlapPoint(Vec2 worldPoint) const;
+    /// True while the collider takes part in the simulation.
+    bool IsAttached() const { return attached_; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+    static void Reflect(Fields<Collider2D>& f);
+
+protected:
+    /// Appends the collider's shapes, with `toBody` mapping the object's local space (scale
+    /// included) into the body frame.
+    virtual void BuildShapes(const Mat3& toBody, std::vector<Shape>& out) const = 0;
+    /// Asks for the shapes to be built again (call after changing a shape field).
+    void MarkDirty() { dirty_ = true; }
+
+    /// Largest scale factor of a matrix (circles and roundings scale by it).
+    static float MaxScale(const Mat3& m);
+
+private:
+    friend class PhysicsWorld2D;
+    friend class Physics2D;
+
+    Vec2 offset_;
+    bool isTrigger_ = false;
+    float friction_ = 0.4f;
+    float bounciness_ = 0;
+
+    // Simulation state, owned by PhysicsWorld2D.
+    uint32_t id_ = NextId();
+    b2Body* body_ = nullptr;
+    Rigidbody2D* rb_ = nullptr;
+    GameObject* holder_ = nullptr; ///< object whose static body carries us when there is no rb
+    std::vector<b2Fixture*> fixtures_;
+    std::vector<Shape> shapes_; ///< one per fixture, in the same order
+    Mat3 toBody_;
+    int layer_ = -1;
+    int slot_ = -1; ///< index in the world's list of attached colliders
+    bool attached_ = false;
+    bool pending_ = false;
+    bool dirty_ = false;
+
+    static uint32_t NextId();
+};
+
+} // namespace eng

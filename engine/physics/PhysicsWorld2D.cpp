@@ -1,0 +1,811 @@
+#include "engine/physics/PhysicsWorld2D.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/input/EventSystem.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/physics/ShapeGeometry.h"
+
+#include <box2d/b2_body.h>
+#include <box2d/b2_circle_shape.h>
+#include <box2d/b2_contact.h>
+#include <box2d/b2_edge_shape.h>
+#include <box2d/b2_fixture.h>
+#include <box2d/b2_polygon_shape.h>
+#include <box2d/b2_world.h>
+#include <box2d/b2_world_callbacks.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng {
+
+namespace {
+bool g_tornDown = false;
+const Vec2 kDefaultGravity{0, -9.81f};
+
+b2Vec2 B2(Vec2 v) {
+    return {v.x, v.y};
+}
+Vec2 V(b2Vec2 v) {
+    return {v.x, v.y};
+}
+Collider2D* Col(const b2Fixture* f) {
+    return reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
+}
+template <class T> std::shared_ptr<T> Shared(T* c) {
+    return c ? std::static_pointer_cast<T>(c->SharedSelf()) : nullptr;
+}
+std::shared_ptr<GameObject> SharedObj(GameObject* o) {
+    return o ? o->SharedSelf() : nullptr;
+}
+bool Near(const Mat3& x, const Mat3& y) {
+    const float e = 1e-5f;
+    return std::fabs(x.a - y.a) < e && std::fabs(x.b - y.b) < e && std::fabs(x.c - y.c) < e &&
+           std::fabs(x.d - y.d) < e && std::fabs(x.tx - y.tx) < e && std::fabs(x.ty - y.ty) < e;
+}
+Mat3 PoseMatrix(const b2Transform& xf) {
+    return {xf.q.c, xf.q.s, -xf.q.s, xf.q.c, xf.p.x, xf.p.y};
+}
+template <class F> void Send(GameObject* o, F&& call) {
+    if (!o || o->IsDestroyed() || !o->ActiveInHierarchy())
+        return;
+    // A copy: a handler may add or remove components.
+    auto comps = o->Components();
+    for (auto& c : comps)
+        if (!c->IsDestroyed())
+            call(*c);
+}
+} // namespace
+
+class PhysicsWorld2D::Filter : public b2ContactFilter {
+public:
+    explicit Filter(PhysicsWorld2D& w) : w_(w) {}
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
+        // Trigger overlaps are computed by us; Box2D only handles solid pairs.
+        if (a->IsSensor() || b->IsSensor())
+            return false;
+        return w_.LayersCollide(Col(a)->layer_, Col(b)->layer_);
+    }
+
+private:
+    PhysicsWorld2D& w_;
+};
+
+class PhysicsWorld2D::Listener : public b2ContactListener {
+public:
+    explicit Listener(PhysicsWorld2D& w) : w_(w) {}
+    // Runs inside the step: only notes the impact speed; reports are made after the step.
+    void BeginContact(b2Contact* c) override {
+        b2Fixture *fa = c->GetFixtureA(), *fb = c->GetFixtureB();
+        if (fa->IsSensor() || fb->IsSensor())
+            return;
+        b2WorldManifold wm;
+        c->GetWorldManifold(&wm);
+        b2Vec2 p = c->GetManifold()->pointCount > 0 ? wm.points[0] : fb->GetBody()->GetPosition();
+        Vec2 va = V(fa->GetBody()->GetLinearVelocityFromWorldPoint(p));
+        Vec2 vb = V(fb->GetBody()->GetLinearVelocityFromWorldPoint(p));
+        Collider2D *ca = Col(fa), *cb = Col(fb);
+        w_.impactVelocity_[Key(ca, cb)] = ca->id_ < cb->id_ ? vb - va : va - vb;
+    }
+
+private:
+    PhysicsWorld2D& w_;
+};
+
+PhysicsWorld2D& PhysicsWorld2D::Get() {
+    static PhysicsWorld2D world;
+    return world;
+}
+
+bool PhysicsWorld2D::Alive() {
+    return !g_tornDown;
+}
+
+PhysicsWorld2D::PhysicsWorld2D() {
+    world_ = std::make_unique<b2World>(B2(kDefaultGravity));
+    filter_ = std::make_unique<Filter>(*this);
+    listener_ = std::make_unique<Listener>(*this);
+    world_->SetContactFilter(filter_.get());
+    world_->SetContactListener(listener_.get());
+    matrix_.fill(~0u);
+    hookId_ = Engine::Get().AddHook(Engine::Phase::FixedStep, [this] { Step(Time::fixedDeltaTime); });
+    EventSystem::Get().AddRaycaster(&raycaster_);
+}
+
+PhysicsWorld2D::~PhysicsWorld2D() {
+    g_tornDown = true;
+    Engine::Get().RemoveHook(hookId_);
+    EventSystem::Get().RemoveRaycaster(&raycaster_);
+    reports_.clear();
+    touching_.clear();
+    triggers_.clear();
+    // Objects that outlive us only forget their Box2D pointers; the world frees the bodies.
+    for (Collider2D* c : colliders_) {
+        c->attached_ = false;
+        c->body_ = nullptr;
+        c->fixtures_.clear();
+    }
+    for (Collider2D* c : pending_)
+        c->pending_ = false;
+    for (Rigidbody2D* rb : bodies_)
+        rb->body_ = nullptr;
+}
+
+uint64_t PhysicsWorld2D::Key(const Collider2D* a, const Collider2D* b) {
+    uint64_t lo = std::min(a->id_, b->id_), hi = std::max(a->id_, b->id_);
+    return lo << 32 | hi;
+}
+
+Vec2 PhysicsWorld2D::gravity() const {
+    return V(world_->GetGravity());
+}
+
+void PhysicsWorld2D::SetGravity(Vec2 g) {
+    world_->SetGravity(B2(g));
+    for (Rigidbody2D* rb : bodies_)
+        rb->body_->SetAwake(true);
+}
+
+int PhysicsWorld2D::BodyCount() const {
+    return static_cast<int>(bodies_.size() + holders_.size());
+}
+
+// ---- layers ----
+
+bool PhysicsWorld2D::LayersCollide(int a, int b) const {
+    if (a < 0 || a > 31 || b < 0 || b > 31)
+        return true;
+    return (matrix_[a] >> b) & 1u;
+}
+
+void PhysicsWorld2D::IgnoreLayerCollision(int a, int b, bool ignore) {
+    if (a < 0 || a > 31 || b < 0 || b > 31) {
+        Log::Error("IgnoreLayerCollision: layer out of range (", a, ", ", b, ")");
+        return;
+    }
+    if (ignore) {
+        matrix_[a] &= ~(1u << b);
+        matrix_[b] &= ~(1u << a);
+    } else {
+        matrix_[a] |= 1u << b;
+        matrix_[b] |= 1u << a;
+    }
+    for (Collider2D* c : colliders_)
+        if (c->layer_ == a || c->layer_ == b)
+            for (b2Fixture* f : c->fixtures_)
+                f->Refilter();
+}
+
+bool PhysicsWorld2D::GetIgnoreLayerCollision(int a, int b) const {
+    return !LayersCollide(a, b);
+}
+
+unsigned PhysicsWorld2D::GetLayerCollisionMask(int layer) const {
+    return layer >= 0 && layer < 32 ? matrix_[layer] : ~0u;
+}
+
+void PhysicsWorld2D::SetLayerCollisionMask(int layer, unsigned mask) {
+    if (layer < 0 || layer > 31)
+        return;
+    for (int other = 0; other < 32; ++other)
+        IgnoreLayerCollision(layer, other, !((mask >> other) & 1u));
+}
+
+void PhysicsWorld2D::Reset() {
+    reports_.clear();
+    impactVelocity_.clear();
+    matrix_.fill(~0u);
+    world_->SetGravity(B2(kDefaultGravity));
+    velocityIterations = 8;
+    positionIterations = 3;
+    autoSyncTransforms = true;
+    Physics2D::queriesHitTriggers = true;
+    raycaster_.eventMask = ~(1u << 2);
+    Physics2DRaycaster::SetScreenToWorld({});
+    for (Collider2D* c : colliders_)
+        for (b2Fixture* f : c->fixtures_)
+            f->Refilter();
+}
+
+// ---- attaching colliders ----
+
+Rigidbody2D* PhysicsWorld2D::BodyFor(GameObject* o) const {
+    for (; o; o = o->Parent())
+        for (auto& comp : o->Components())
+            if (auto* rb = dynamic_cast<Rigidbody2D*>(comp.get()); rb && rb->IsActiveAndEnabled())
+                return rb;
+    return nullptr;
+}
+
+void PhysicsWorld2D::QueueAttach(Collider2D* c) {
+    if (c->attached_ || c->pending_)
+        return;
+    c->pending_ = true;
+    pending_.push_back(c);
+}
+
+void PhysicsWorld2D::ColliderDisabled(Collider2D* c) {
+    if (c->pending_) {
+        pending_.erase(std::remove(pending_.begin(), pending_.end(), c), pending_.end());
+        c->pending_ = false;
+    }
+    if (c->attached_)
+        Detach(c, true);
+}
+
+void PhysicsWorld2D::ColliderChanged(Collider2D* c) {
+    if (!c->attached_)
+        return;
+    Detach(c, true);
+    QueueAttach(c);
+}
+
+void PhysicsWorld2D::FlushAttaches() {
+    if (pending_.empty() || world_->IsLocked())
+        return;
+    auto list = std::move(pending_);
+    pending_.clear();
+    for (Collider2D* c : list) {
+        c->pending_ = false;
+        if (!c->attached_ && c->IsActiveAndEnabled())
+            Attach(c);
+    }
+}
+
+void PhysicsWorld2D::Attach(Collider2D* c) {
+    GameObject* o = c->gameObject;
+    Rigidbody2D* rb = BodyFor(o);
+    if (rb) {
+        if (!rb->body_)
+            return; // not simulated: the body takes its colliders when it comes back
+        c->body_ = rb->body_;
+        c->rb_ = rb;
+        c->holder_ = nullptr;
+        rb->colliders_.push_back(c);
+    } else {
+        Holder& h = holders_[o];
+        if (!h.body) {
+            b2BodyDef def;
+            def.type = b2_staticBody;
+            h.pos = o->transform.Position().xy();
+            h.rot = o->transform.Rotation();
+            def.position = B2(h.pos);
+            def.angle = h.rot * kDeg2Rad;
+            h.body = world_->CreateBody(&def);
+        }
+        ++h.count;
+        c->body_ = h.body;
+        c->rb_ = nullptr;
+        c->holder_ = o;
+    }
+    c->attached_ = true;
+    c->slot_ = static_cast<int>(colliders_.size());
+    colliders_.push_back(c);
+    c->layer_ = o->layer;
+    c->fixtures_.clear();
+    c->shapes_.clear();
+    Build(c);
+}
+
+void PhysicsWorld2D::DestroyFixtures(Collider2D* c, size_t from) {
+    while (c->fixtures_.size() > from) {
+        c->body_->DestroyFixture(c->fixtures_.back());
+        c->fixtures_.pop_back();
+        c->shapes_.pop_back();
+    }
+}
+
+void PhysicsWorld2D::Build(Collider2D* c) {
+    Mat3 toBody = PoseMatrix(c->body_->GetTransform()).Inverse() * c->gameObject->transform.WorldMatrix();
+    std::vector<Collider2D::Shape> raw, shapes;
+    c->BuildShapes(toBody, raw);
+    for (auto& s : raw) {
+        if (s.kind != Collider2D::Shape::Kind::Polygon) {
+            shapes.push_back(std::move(s));
+            continue;
+        }
+        // Box2D wants convex, counter-clockwise, at most 8 distinct vertices and a real area.
+        auto hull = ShapeGeometry::Hull(s.points);
+        if (hull.empty())
+            continue;
+        if (hull.size() <= b2_maxPolygonVertices) {
+            s.points = std::move(hull);
+            shapes.push_back(std::move(s));
+            continue;
+        }
+        std::vector<std::vector<Vec2>> pieces;
+        ShapeGeometry::ConvexPieces(hull, pieces);
+        for (auto& piece : pieces) {
+            Collider2D::Shape part;
+            part.kind = Collider2D::Shape::Kind::Polygon;
+            part.points = std::move(piece);
+            shapes.push_back(std::move(part));
+        }
+    }
+    // Keep the fixtures that did not change (a growing line only adds segments).
+    size_t keep = 0;
+    while (keep < c->shapes_.size() && keep < shapes.size() && c->shapes_[keep] == shapes[keep])
+        ++keep;
+    DestroyFixtures(c, keep);
+    b2FixtureDef fd;
+    fd.density = 1;
+    fd.friction = c->friction_;
+    fd.restitution = c->bounciness_;
+    fd.isSensor = c->isTrigger_;
+    fd.userData.pointer = reinterpret_cast<uintptr_t>(c);
+    for (size_t i = keep; i < shapes.size(); ++i) {
+        const Collider2D::Shape& s = shapes[i];
+        b2CircleShape circle;
+        b2PolygonShape poly;
+        b2EdgeShape edge;
+        switch (s.kind) {
+        case Collider2D::Shape::Kind::Circle:
+            circle.m_p = B2(s.points[0]);
+            circle.m_radius = s.radius;
+            fd.shape = &circle;
+            break;
+        case Collider2D::Shape::Kind::Polygon: {
+            b2Vec2 v[b2_maxPolygonVertices];
+            for (size_t k = 0; k < s.points.size(); ++k)
+                v[k] = B2(s.points[k]);
+            poly.Set(v, static_cast<int32>(s.points.size()));
+            fd.shape = &poly;
+            break;
+        }
+        case Collider2D::Shape::Kind::Segment:
+            edge.SetTwoSided(B2(s.points[0]), B2(s.points[1]));
+            edge.m_radius = s.radius;
+            fd.shape = &edge;
+            break;
+        }
+        c->fixtures_.push_back(c->body_->CreateFixture(&fd));
+        c->shapes_.push_back(s);
+    }
+    c->toBody_ = toBody;
+    c->dirty_ = false;
+    if (c->rb_)
+        c->rb_->massDirty_ = true;
+}
+
+void PhysicsWorld2D::Detach(Collider2D* c, bool reportExits) {
+    if (!c->attached_)
+        return;
+    for (PairMap* map : {&touching_, &triggers_}) {
+        Kind exit = map == &touching_ ? Kind::CollisionExit : Kind::TriggerExit;
+        for (auto it = map->begin(); it != map->end();) {
+            if (it->second.a.get() == c || it->second.b.get() == c) {
+                if (reportExits) {
+                    it->second.points.clear();
+                    QueueReport(exit, it->second);
+                }
+                it = map->erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    DestroyFixtures(c, 0);
+    if (c->rb_) {
+        auto& list = c->rb_->colliders_;
+        list.erase(std::remove(list.begin(), list.end(), c), list.end());
+        c->rb_->massDirty_ = true;
+    } else if (auto it = holders_.find(c->holder_); it != holders_.end() && --it->second.count <= 0) {
+        world_->DestroyBody(it->second.body);
+        holders_.erase(it);
+    }
+    Collider2D* last = colliders_.back();
+    colliders_[c->slot_] = last;
+    last->slot_ = c->slot_;
+    colliders_.pop_back();
+    c->slot_ = -1;
+    c->attached_ = false;
+    c->body_ = nullptr;
+    c->rb_ = nullptr;
+    c->holder_ = nullptr;
+}
+
+// ---- bodies ----
+
+void PhysicsWorld2D::BodyEnabled(Rigidbody2D* rb) {
+    if (world_->IsLocked()) {
+        Log::Error("Rigidbody2D enabled inside the physics step; ignored");
+        return;
+    }
+    if (!rb->body_ && rb->simulated_) {
+        b2BodyDef def;
+        static constexpr b2BodyType kTypes[] = {b2_dynamicBody, b2_kinematicBody, b2_staticBody};
+        def.type = kTypes[static_cast<int>(rb->bodyType_)];
+        rb->syncedPos_ = rb->transform().Position().xy();
+        rb->syncedRot_ = rb->transform().Rotation();
+        def.position = B2(rb->syncedPos_);
+        def.angle = rb->syncedRot_ * kDeg2Rad;
+        def.linearVelocity = B2(rb->velocity_);
+        def.angularVelocity = rb->angularVelocity_ * kDeg2Rad;
+        def.awake = !rb->startAsleep_;
+        def.fixedRotation = rb->freezeRotation_;
+        def.gravityScale = rb->gravityScale_;
+        def.linearDamping = rb->linearDrag_;
+        def.angularDamping = rb->angularDrag_;
+        rb->body_ = world_->CreateBody(&def);
+        rb->massDirty_ = true;
+        bodies_.push_back(rb);
+    }
+    // Colliders below move over to this body where it is now their nearest one.
+    for (Collider2D* c : rb->gameObject->GetComponentsInChildren<Collider2D>()) {
+        if (!c->IsActiveAndEnabled() || BodyFor(c->gameObject) != rb)
+            continue;
+        if (c->attached_ && c->rb_ == rb)
+            continue;
+        if (c->attached_)
+            Detach(c, true);
+        QueueAttach(c);
+    }
+}
+
+void PhysicsWorld2D::BodyDisabled(Rigidbody2D* rb) {
+    if (!rb->body_)
+        return;
+    if (world_->IsLocked()) {
+        Log::Error("Rigidbody2D removed inside the physics step; ignored");
+        return;
+    }
+    rb->velocity_ = V(rb->body_->GetLinearVelocity());
+    rb->angularVelocity_ = rb->body_->GetAngularVelocity() * kRad2Deg;
+    rb->startAsleep_ = !rb->body_->IsAwake();
+    auto cols = rb->colliders_;
+    for (Collider2D* c : cols) {
+        Detach(c, true);
+        if (c->IsActiveAndEnabled())
+            QueueAttach(c);
+    }
+    world_->DestroyBody(rb->body_);
+    rb->body_ = nullptr;
+    rb->colliders_.clear();
+    rb->movePosition_.reset();
+    rb->moveRotation_.reset();
+    bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), rb), bodies_.end());
+}
+
+void PhysicsWorld2D::BodyTypeChanged(Rigidbody2D* rb) {
+    if (!rb->body_ || world_->IsLocked())
+        return;
+    static constexpr b2BodyType kTypes[] = {b2_dynamicBody, b2_kinematicBody, b2_staticBody};
+    rb->body_->SetType(kTypes[static_cast<int>(rb->bodyType_)]);
+    rb->body_->SetAwake(rb->bodyType_ != RigidbodyType2D::Static);
+    ApplyMass(rb);
+}
+
+void PhysicsWorld2D::ApplyMass(Rigidbody2D* rb) {
+    rb->massDirty_ = false;
+    b2Body* b = rb->body_;
+    if (!b || b->GetType() != b2_dynamicBody || world_->IsLocked())
+        return;
+    // The shapes give the balance and the inertia; the mass is the one asked for.
+    b->ResetMassData();
+    b2MassData md;
+    b->GetMassData(&md);
+    float m = rb->mass_ > 1e-4f ? rb->mass_ : 1e-4f;
+    float c2 = b2Dot(md.center, md.center);
+    if (md.mass > 0) {
+        float central = (md.I - md.mass * c2) * (m / md.mass);
+        md.I = central > 1e-9f ? central + m * c2 : 0;
+    } else {
+        md.center.SetZero();
+        md.I = 0;
+    }
+    md.mass = m;
+    b->SetMassData(&md);
+}
+
+// ---- the step ----
+
+void PhysicsWorld2D::PrepareQuery() {
+    if (world_->IsLocked())
+        return;
+    if (autoSyncTransforms) {
+        SyncTransforms();
+        return;
+    }
+    FlushAttaches();
+    for (Rigidbody2D* rb : bodies_)
+        if (rb->massDirty_)
+            ApplyMass(rb);
+}
+
+void PhysicsWorld2D::SyncTransforms() {
+    if (world_->IsLocked())
+        return;
+    FlushAttaches();
+    SyncBodies();
+}
+
+void PhysicsWorld2D::SyncBodies() {
+    for (Rigidbody2D* rb : bodies_) {
+        Transform& t = rb->transform();
+        Vec2 p = t.Position().xy();
+        float r = t.Rotation();
+        if (p == rb->syncedPos_ && r == rb->syncedRot_)
+            continue;
+        rb->body_->SetTransform(B2(p), r * kDeg2Rad);
+        if (rb->bodyType_ == RigidbodyType2D::Dynamic)
+            rb->body_->SetAwake(true);
+        rb->syncedPos_ = p;
+        rb->syncedRot_ = r;
+    }
+    for (auto& [obj, h] : holders_) {
+        Vec2 p = obj->transform.Position().xy();
+        float r = obj->transform.Rotation();
+        if (p == h.pos && r == h.rot)
+            continue;
+        h.body->SetTransform(B2(p), r * kDeg2Rad);
+        h.pos = p;
+        h.rot = r;
+    }
+    for (Collider2D* c : colliders_) {
+        if (c->dirty_) {
+            Build(c);
+        } else {
+            Mat3 toBody =
+                PoseMatrix(c->body_->GetTransform()).Inverse() * c->gameObject->transform.WorldMatrix();
+            if (!Near(toBody, c->toBody_))
+                Build(c);
+        }
+        if (c->layer_ != c->gameObject->layer) {
+            c->layer_ = c->gameObject->layer;
+            for (b2Fixture* f : c->fixtures_)
+                f->Refilter();
+        }
+    }
+    for (Rigidbody2D* rb : bodies_)
+        if (rb->massDirty_)
+            ApplyMass(rb);
+}
+
+void PhysicsWorld2D::WriteBack() {
+    for (Rigidbody2D* rb : bodies_) {
+        b2Body* b = rb->body_;
+        if (b->GetType() == b2_staticBody || !b->IsAwake())
+            continue;
+        Vec2 p = V(b->GetPosition());
+        float deg = b->GetAngle() * kRad2Deg;
+        bool moved = std::fabs(p.x - rb->syncedPos_.x) > 1e-7f || std::fabs(p.y - rb->syncedPos_.y) > 1e-7f;
+        bool turned = std::fabs(deg - rb->syncedRot_) > 1e-5f;
+        if (!moved && !turned)
+            continue;
+        Transform& t = rb->transform();
+        if (moved)
+            t.SetPosition(Vec3(p, t.Position().z));
+        if (turned)
+            t.SetRotation(deg);
+        rb->syncedPos_ = t.Position().xy();
+        rb->syncedRot_ = t.Rotation();
+    }
+}
+
+void PhysicsWorld2D::Step(float dt) {
+    if (!(dt > 0) || world_->IsLocked())
+        return;
+    SyncTransforms();
+    for (Rigidbody2D* rb : bodies_) {
+        if (!rb->movePosition_ && !rb->moveRotation_)
+            continue;
+        b2Body* b = rb->body_;
+        rb->savedVelocity_ = V(b->GetLinearVelocity());
+        rb->savedAngular_ = b->GetAngularVelocity() * kRad2Deg;
+        if (rb->movePosition_)
+            b->SetLinearVelocity(B2((*rb->movePosition_ - V(b->GetPosition())) * (1 / dt)));
+        if (rb->moveRotation_)
+            b->SetAngularVelocity((*rb->moveRotation_ * kDeg2Rad - b->GetAngle()) / dt);
+        b->SetAwake(true);
+    }
+    impactVelocity_.clear();
+    world_->Step(dt, velocityIterations, positionIterations);
+    for (Rigidbody2D* rb : bodies_) {
+        if (!rb->movePosition_ && !rb->moveRotation_)
+            continue;
+        b2Body* b = rb->body_;
+        if (b->GetType() == b2_kinematicBody) {
+            // Land exactly on the target; the sweep was only there to push what it met.
+            b2Vec2 p = rb->movePosition_ ? B2(*rb->movePosition_) : b->GetPosition();
+            float a = rb->moveRotation_ ? *rb->moveRotation_ * kDeg2Rad : b->GetAngle();
+            b->SetTransform(p, a);
+        }
+        b->SetLinearVelocity(B2(rb->savedVelocity_));
+        b->SetAngularVelocity(rb->savedAngular_ * kDeg2Rad);
+        rb->movePosition_.reset();
+        rb->moveRotation_.reset();
+    }
+    WriteBack();
+    ScanContacts();
+    ComputeTriggers();
+    Dispatch();
+}
+
+// ---- reports ----
+
+void PhysicsWorld2D::ScanContacts() {
+    PairMap now;
+    for (b2Contact* k = world_->GetContactList(); k; k = k->GetNext()) {
+        if (!k->IsTouching() || !k->IsEnabled())
+            continue;
+        b2Fixture *fa = k->GetFixtureA(), *fb = k->GetFixtureB();
+        Collider2D *ca = Col(fa), *cb = Col(fb);
+        if (!ca->attached_ || !cb->attached_ || ca == cb)
+            continue;
+        uint64_t key = Key(ca, cb);
+        bool flip = cb->id_ < ca->id_; // pair.a is cb
+        Pair& p = now[key];
+        if (!p.a) {
+            p.a = Shared(flip ? cb : ca);
+            p.b = Shared(flip ? ca : cb);
+            p.awake = false;
+            auto it = impactVelocity_.find(key);
+            if (it != impactVelocity_.end()) {
+                p.relVel = it->second;
+            } else {
+                b2Body *ba = p.a->body_, *bb = p.b->body_;
+                p.relVel = V(bb->GetLinearVelocity()) - V(ba->GetLinearVelocity());
+            }
+        }
+        p.awake = p.awake || fa->GetBody()->IsAwake() || fb->GetBody()->IsAwake();
+        b2WorldManifold wm;
+        k->GetWorldManifold(&wm);
+        // Box2D's normal points from A to B; the report wants it towards pair.a.
+        Vec2 n = flip ? V(wm.normal) : -V(wm.normal);
+        for (int i = 0; i < k->GetManifold()->pointCount; ++i)
+            p.points.push_back({V(wm.points[i]), n, wm.separations[i], p.b.get(), p.a.get()});
+    }
+    for (auto& [key, p] : now) {
+        auto it = touching_.find(key);
+        if (it == touching_.end())
+            QueueReport(Kind::CollisionEnter, p);
+        else if (p.awake)
+            QueueReport(Kind::CollisionStay, p);
+    }
+    for (auto& [key, p] : touching_)
+        if (!now.count(key)) {
+            p.points.clear();
+            QueueReport(Kind::CollisionExit, p);
+        }
+    touching_ = std::move(now);
+}
+
+void PhysicsWorld2D::QueryFixtures(const b2AABB& box, const std::function<bool(b2Fixture*)>& visit) {
+    struct Callback : b2QueryCallback {
+        const std::function<bool(b2Fixture*)>* visit;
+        bool ReportFixture(b2Fixture* f) override { return (*visit)(f); }
+    } cb;
+    cb.visit = &visit;
+    world_->QueryAABB(&cb, box);
+}
+
+void PhysicsWorld2D::ComputeTriggers() {
+    PairMap now;
+    for (Collider2D* c : colliders_) {
+        if (!c->isTrigger_)
+            continue;
+        for (b2Fixture* f : c->fixtures_) {
+            b2AABB box = ShapeGeometry::TightAABB(f, 0);
+            const b2Vec2 slop(ShapeGeometry::kTouch, ShapeGeometry::kTouch);
+            box.lowerBound -= slop;
+            box.upperBound += slop;
+            QueryFixtures(box, [&](b2Fixture* g) {
+                Collider2D* o = Col(g);
+                if (o == c || o->body_ == c->body_ || !LayersCollide(c->layer_, o->layer_))
+                    return true;
+                uint64_t key = Key(c, o);
+                if (now.count(key) || !ShapeGeometry::Overlap(f, 0, g, 0))
+                    return true;
+                Pair& p = now[key];
+                p.a = Shared(c->id_ < o->id_ ? c : o);
+                p.b = Shared(c->id_ < o->id_ ? o : c);
+                return true;
+            });
+        }
+    }
+    for (auto& [key, p] : now)
+        QueueReport(triggers_.count(key) ? Kind::TriggerStay : Kind::TriggerEnter, p);
+    for (auto& [key, p] : triggers_)
+        if (!now.count(key))
+            QueueReport(Kind::TriggerExit, p);
+    triggers_ = std::move(now);
+}
+
+void PhysicsWorld2D::QueueReport(Kind k, const Pair& p) {
+    Report r;
+    r.kind = k;
+    r.a = p.a;
+    r.b = p.b;
+    r.ao = SharedObj(p.a->gameObject);
+    r.bo = SharedObj(p.b->gameObject);
+    Rigidbody2D* ra = p.a->attachedRigidbody();
+    Rigidbody2D* rb = p.b->attachedRigidbody();
+    if (ra && ra->gameObject != p.a->gameObject)
+        r.arbo = SharedObj(ra->gameObject);
+    if (rb && rb->gameObject != p.b->gameObject)
+        r.brbo = SharedObj(rb->gameObject);
+    r.points = p.points;
+    r.relVel = p.relVel;
+    reports_.push_back(std::move(r));
+}
+
+void PhysicsWorld2D::Dispatch() {
+    if (dispatching_)
+        return;
+    dispatching_ = true;
+    // Callbacks may disable colliders, whose exits join the queue; deliver those too, within bounds.
+    for (int round = 0; round < 8 && !reports_.empty(); ++round) {
+        auto batch = std::move(reports_);
+        reports_.clear();
+        for (const Report& r : batch)
+            Deliver(r);
+    }
+    dispatching_ = false;
+}
+
+void PhysicsWorld2D::Deliver(const Report& r) {
+    bool exit = r.kind == Kind::CollisionExit || r.kind == Kind::TriggerExit;
+    // An earlier callback of this batch may have taken one side out of the simulation.
+    if (!exit && (!r.a->attached_ || !r.b->attached_))
+        return;
+    Collider2D *a = r.a.get(), *b = r.b.get();
+    auto both = [&](GameObject* main, GameObject* body, auto&& fn) {
+        Send(main, fn);
+        if (body && body != main)
+            Send(body, fn);
+    };
+    switch (r.kind) {
+    case Kind::TriggerEnter:
+        both(r.ao.get(), r.arbo.get(), [b](Component& c) { c.OnTriggerEnter2D(b); });
+        both(r.bo.get(), r.brbo.get(), [a](Component& c) { c.OnTriggerEnter2D(a); });
+        return;
+    case Kind::TriggerStay:
+        both(r.ao.get(), r.arbo.get(), [b](Component& c) { c.OnTriggerStay2D(b); });
+        both(r.bo.get(), r.brbo.get(), [a](Component& c) { c.OnTriggerStay2D(a); });
+        return;
+    case Kind::TriggerExit:
+        both(r.ao.get(), r.arbo.get(), [b](Component& c) { c.OnTriggerExit2D(b); });
+        both(r.bo.get(), r.brbo.get(), [a](Component& c) { c.OnTriggerExit2D(a); });
+        return;
+    default:
+        break;
+    }
+    Collision2D ca, cb;
+    ca.collider = b;
+    ca.otherCollider = a;
+    ca.rigidbody = b->attachedRigidbody();
+    ca.otherRigidbody = a->attachedRigidbody();
+    ca.gameObject = b->gameObject;
+    ca.contacts = r.points;
+    ca.relativeVelocity = r.relVel;
+    cb.collider = a;
+    cb.otherCollider = b;
+    cb.rigidbody = ca.otherRigidbody;
+    cb.otherRigidbody = ca.rigidbody;
+    cb.gameObject = a->gameObject;
+    cb.relativeVelocity = -r.relVel;
+    for (ContactPoint2D p : r.points) {
+        p.normal = -p.normal;
+        p.collider = a;
+        p.otherCollider = b;
+        cb.contacts.push_back(p);
+    }
+    auto call = [&](const Collision2D& col, GameObject* main, GameObject* body) {
+        both(main, body, [&col, k = r.kind](Component& c) {
+            if (k == Kind::CollisionEnter)
+                c.OnCollisionEnter2D(col);
+            else if (k == Kind::CollisionStay)
+                c.OnCollisionStay2D(col);
+            else
+                c.OnCollisionExit2D(col);
+        });
+    };
+    call(ca, r.ao.get(), r.arbo.get());
+    call(cb, r.bo.get(), r.brbo.get());
+}
+
+} // namespace eng

@@ -1,0 +1,160 @@
+#pragma once
+
+#include "engine/core/Math.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Collision2D.h"
+#include "engine/physics/Physics2DRaycaster.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+class b2World;
+class b2Body;
+class b2Fixture;
+struct b2AABB;
+
+namespace eng {
+
+class GameObject;
+class Rigidbody2D;
+
+/// The Box2D world of the scene and the bookkeeping around it.
+///
+/// Each fixed step (Engine::Phase::FixedStep, after FixedUpdate): pending colliders are attached,
+/// bodies and static colliders moved by game code follow their transforms, the world is solved,
+/// transforms follow the bodies, then solid contacts and trigger overlaps are compared with the
+/// step before and reported. Reports are delivered after Box2D has returned, so callbacks may
+/// change bodies, disable colliders or destroy objects.
+///
+/// Report rules:
+///  - Solid contacts come from Box2D (one side dynamic): enter on the first step the shapes touch,
+///    stay on each later step while they touch and either body is awake, exit when they part.
+///  - Trigger overlaps are computed here for every pair of colliders on different bodies where at
+///    least one is a trigger, whatever the body types (kinematic-static, kinematic-kinematic and
+///    body-less colliders moved by code included): enter, stay on every step, exit.
+///  - Shapes that only touch (distance zero, within 1e-4 world units) overlap.
+///  - Disabling a collider, deactivating or destroying its object, removing its body or setting
+///    it not simulated reports the exits of all its contacts and overlaps at the next report point
+///    (the end of the current report batch, or the next fixed step).
+///  - Reports go to every component of the collider's object and of its body's object when that is
+///    another one, whether or not the component is enabled; inactive or destroyed objects get none.
+///  - The layer collision matrix applies to solid contacts and to triggers.
+class PhysicsWorld2D {
+public:
+    static PhysicsWorld2D& Get();
+    /// False once the world has been torn down at program exit.
+    static bool Alive();
+
+    PhysicsWorld2D(const PhysicsWorld2D&) = delete;
+    PhysicsWorld2D& operator=(const PhysicsWorld2D&) = delete;
+    ~PhysicsWorld2D();
+
+    /// World units per second squared; (0, -9.81) by default.
+    Vec2 gravity() const;
+    void SetGravity(Vec2 g);
+    int velocityIterations = 8;
+    int positionIterations = 3;
+    /// Queries first bring bodies up to date with transforms moved by code.
+    bool autoSyncTransforms = true;
+
+    /// One fixed step of `dt` seconds with its reports. Does nothing for dt <= 0.
+    void Step(float dt);
+    /// Attaches waiting colliders and moves bodies to transforms changed by code.
+    void SyncTransforms();
+
+    void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
+    bool GetIgnoreLayerCollision(int layerA, int layerB) const;
+    /// Layers that `layer` collides with, one bit each.
+    unsigned GetLayerCollisionMask(int layer) const;
+    void SetLayerCollisionMask(int layer, unsigned mask);
+    bool LayersCollide(int layerA, int layerB) const;
+
+    /// Default gravity and matrix, no pending reports (tests and scene restarts).
+    void Reset();
+
+    Physics2DRaycaster& Raycaster() { return raycaster_; }
+
+    /// Statistics for tests, tools and benchmarks.
+    int BodyCount() const;
+    int TouchingPairCount() const { return static_cast<int>(touching_.size()); }
+    int TriggerPairCount() const { return static_cast<int>(triggers_.size()); }
+
+    // ---- for the physics layer itself ----
+    void QueueAttach(Collider2D* c);
+    void ColliderDisabled(Collider2D* c);
+    void ColliderChanged(Collider2D* c);
+    void BodyEnabled(Rigidbody2D* rb);
+    void BodyDisabled(Rigidbody2D* rb);
+    /// Applies a body-type change (mass and contacts follow).
+    void BodyTypeChanged(Rigidbody2D* rb);
+    void ApplyMass(Rigidbody2D* rb);
+    b2World& B2World() { return *world_; }
+    /// Visits fixtures whose tree box overlaps `box`; return false to stop.
+    void QueryFixtures(const b2AABB& box, const std::function<bool(b2Fixture*)>& visit);
+    /// Flushes attaches and, with autoSyncTransforms, transform moves (before every query).
+    void PrepareQuery();
+
+private:
+    PhysicsWorld2D();
+
+    struct Holder {
+        b2Body* body = nullptr;
+        int count = 0;
+        Vec2 pos;
+        float rot = 0;
+    };
+    struct Pair {
+        std::shared_ptr<Collider2D> a, b;   ///< a has the lower id
+        std::vector<ContactPoint2D> points; ///< as seen by a
+        Vec2 relVel;                        ///< b relative to a
+        bool awake = true;
+    };
+    enum class Kind { CollisionEnter, CollisionStay, CollisionExit, TriggerEnter, TriggerStay, TriggerExit };
+    struct Report {
+        Kind kind;
+        std::shared_ptr<Collider2D> a, b;
+        std::shared_ptr<GameObject> ao, bo, arbo, brbo; ///< kept alive for the call
+        std::vector<ContactPoint2D> points;
+        Vec2 relVel;
+    };
+    using PairMap = std::map<uint64_t, Pair>;
+    static uint64_t Key(const Collider2D* a, const Collider2D* b);
+
+    void Attach(Collider2D* c);
+    void Detach(Collider2D* c, bool reportExits);
+    void Build(Collider2D* c);
+    void DestroyFixtures(Collider2D* c, size_t from);
+    void FlushAttaches();
+    void SyncBodies();
+    void WriteBack();
+    void ScanContacts();
+    void ComputeTriggers();
+    void QueueReport(Kind k, const Pair& p);
+    void Dispatch();
+    void Deliver(const Report& r);
+    Rigidbody2D* BodyFor(GameObject* o) const;
+
+    std::unique_ptr<b2World> world_;
+    class Filter;
+    class Listener;
+    std::unique_ptr<Filter> filter_;
+    std::unique_ptr<Listener> listener_;
+    std::vector<Rigidbody2D*> bodies_;
+    std::vector<Collider2D*> colliders_; ///< attached
+    std::vector<Collider2D*> pending_;
+    std::unordered_map<GameObject*, Holder> holders_;
+    PairMap touching_, triggers_;
+    std::unordered_map<uint64_t, Vec2> impactVelocity_; ///< filled by the listener during a step
+    std::vector<Report> reports_;
+    std::array<unsigned, 32> matrix_;
+    Physics2DRaycaster raycaster_;
+    int hookId_ = 0;
+    bool dispatching_ = false;
+};
+
+} // namespace eng
