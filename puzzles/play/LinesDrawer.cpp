@@ -1,0 +1,111 @@
+#include "puzzles/play/LinesDrawer.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Log.h"
+#include "engine/core/Template.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/render/Camera.h"
+
+ML_REGISTER_COMPONENT(LinesDrawer);
+
+void LinesDrawer::Reflect(eng::Fields<LinesDrawer>& f) {
+    f.Add("linePrefab", &LinesDrawer::linePrefab);
+    f.Add("cantDrawOverLayer", &LinesDrawer::cantDrawOverLayer);
+    f.Add("useRigidBody", &LinesDrawer::useRigidBody);
+    f.Add("mass", &LinesDrawer::mass);
+    f.Add("lineColor", &LinesDrawer::lineColor);
+    f.Add("linePointsMinDistance", &LinesDrawer::linePointsMinDistance);
+    f.Add("lineWidth", &LinesDrawer::lineWidth);
+}
+
+void LinesDrawer::SetDrawCallback(Callback start, Callback end) {
+    startDraw = std::move(start);
+    endDraw = std::move(end);
+}
+
+void LinesDrawer::Start() {
+    cam = eng::Camera::Main();
+    cantDrawOverLayerIndex = eng::Layers::Find("CantDrawOver");
+}
+
+void LinesDrawer::Update() {
+    if (eng::Input::GetMouseButtonDown(0))
+        BeginDraw();
+    if (currentLine && eng::Input::GetMouseButton(0))
+        Draw();
+    if (eng::Input::GetMouseButtonUp(0))
+        EndDraw();
+}
+
+void LinesDrawer::BeginDraw() {
+    // A press whose release never arrived: settle that stroke before starting the next.
+    if (currentLine)
+        EndDraw();
+    if (!linePrefab) {
+        eng::Log::Error("LinesDrawer on ", gameObject->name, ": linePrefab is not set");
+        return;
+    }
+    eng::GameObject* obj = linePrefab->Instantiate(gameObject);
+    if (!obj)
+        return;
+    obj->name = "Line(Clone)";
+    Line* line = obj->GetComponent<Line>();
+    if (!line) {
+        eng::Log::Error("LinesDrawer: the line template ", linePrefab->File(), " has no Line");
+        eng::Destroy(obj);
+        return;
+    }
+    currentLine = line;
+    line->UsePhysics(false);
+    line->SetMass(mass);
+    line->SetLineColor(lineColor);
+    line->SetPointsMinDistance(linePointsMinDistance);
+    line->SetLineWidth(lineWidth);
+}
+
+void LinesDrawer::Draw() {
+    Line* line = currentLine.Get();
+    if (!line)
+        return;
+    if (!cam)
+        cam = eng::Camera::Main();
+    eng::Camera* camera = cam.Get();
+    if (!camera) {
+        eng::Log::Warning("LinesDrawer: no camera, nothing drawn");
+        return;
+    }
+    eng::Vec2 p = camera->ScreenToWorldPoint(eng::Vec3(eng::Input::MousePosition(), 0)).xy();
+    if (eng::Physics2D::CircleCast(p, lineWidth / 3, eng::Vec2{0, 0}, 1, cantDrawOverLayer)) {
+        EndDraw();
+        return;
+    }
+    if (startDraw) {
+        Callback cb = startDraw;
+        cb();
+    }
+    // The callback may have ended drawing (a level that is over switches the drawer off).
+    if (Line* still = currentLine.Get())
+        still->AddPoint(p);
+}
+
+void LinesDrawer::EndDraw() {
+    Line* line = currentLine.Get();
+    if (!line) {
+        currentLine.Reset();
+        return;
+    }
+    if (line->pointsCount <= 1) {
+        eng::Destroy(line->gameObject);
+        currentLine.Reset();
+        return;
+    }
+    line->UsePhysics(useRigidBody);
+    if (endDraw) {
+        Callback cb = endDraw;
+        cb();
+    }
+    currentLine.Reset();
+}
