@@ -2,7 +2,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/platform/MeshBuilder.h"
+#include "engine/platform/MeshClipper.h"
 #include "engine/platform/RenderDevice.h"
+#include "engine/render/SpriteMask.h"
 
 #include <cmath>
 
@@ -89,6 +92,10 @@ void SpriteRenderer::Draw(const RenderContext& ctx) {
     Mat3 flip = Mat3::TRS({0, 0}, 0, {flipX ? -1.0f : 1.0f, flipY ? -1.0f : 1.0f});
     Mat3 xf = ctx.worldToScreen * transform().WorldMatrix();
     RenderDevice& dev = ctx.device;
+    if (maskInteraction != SpriteMaskInteraction::None) {
+        DrawMasked(ctx, r, xf * flip);
+        return;
+    }
     switch (sprite->kind) {
     case Sprite::Kind::Image:
     case Sprite::Kind::Emoji: {
@@ -120,6 +127,73 @@ void SpriteRenderer::Draw(const RenderContext& ctx) {
         break;
     }
     }
+}
+
+void SpriteRenderer::DrawMasked(const RenderContext& ctx, Rect r, const Mat3& xf) {
+    const auto& masks = SpriteMask::Active();
+    bool inside = maskInteraction == SpriteMaskInteraction::VisibleInsideMask;
+    if (inside && masks.empty())
+        return;
+    // The same triangles the unmasked sprite is made of, then cut by the masks' outlines.
+    Mesh mesh;
+    Texture tex;
+    switch (sprite->kind) {
+    case Sprite::Kind::Image:
+    case Sprite::Kind::Emoji: {
+        tex = sprite->GetTexture(ctx.device);
+        if (!tex)
+            return;
+        Vec2 c[4] = {xf.Apply({r.x, r.y}), xf.Apply({r.x + r.w, r.y}), xf.Apply({r.x + r.w, r.y + r.h}),
+                     xf.Apply({r.x, r.y + r.h})};
+        MeshBuilder::AddQuad(mesh, c, color);
+        break;
+    }
+    case Sprite::Kind::Rect:
+        MeshBuilder::AddRect(mesh, r, color, xf);
+        break;
+    case Sprite::Kind::RoundedRect: {
+        float k = std::min(std::fabs(r.w) / sprite->pixelSize.x, std::fabs(r.h) / sprite->pixelSize.y);
+        MeshBuilder::AddRoundedRect(mesh, r, sprite->cornerRadius * k, color, xf);
+        break;
+    }
+    case Sprite::Kind::Circle:
+        MeshBuilder::AddEllipse(mesh, r.Center(), {r.w / 2, r.h / 2}, color, xf);
+        break;
+    case Sprite::Kind::Polygon: {
+        Vec2 s = DrawnSize();
+        Mat3 toLocal = Mat3::TRS({0, 0}, 0, {s.x / sprite->pixelSize.x, s.y / sprite->pixelSize.y});
+        MeshBuilder::AddPolygon(mesh, sprite->points, color, xf * toLocal);
+        break;
+    }
+    }
+    std::vector<std::vector<Vec2>> outlines;
+    for (const SpriteMask* m : masks)
+        outlines.push_back(m->Outline(ctx.worldToScreen));
+    Mesh result;
+    if (inside) {
+        // Inside any mask: each mask's part, less what earlier masks already showed.
+        for (size_t k = 0; k < outlines.size(); ++k) {
+            Mesh part;
+            MeshClipper::KeepInside(mesh, outlines[k], part);
+            for (size_t j = 0; j < k && !part.Empty(); ++j) {
+                Mesh rest;
+                MeshClipper::KeepOutside(part, outlines[j], rest);
+                part = std::move(rest);
+            }
+            int base = int(result.vertices.size());
+            result.vertices.insert(result.vertices.end(), part.vertices.begin(), part.vertices.end());
+            for (int i : part.indices)
+                result.indices.push_back(base + i);
+        }
+    } else {
+        result = std::move(mesh);
+        for (const auto& outline : outlines) {
+            Mesh rest;
+            MeshClipper::KeepOutside(result, outline, rest);
+            result = std::move(rest);
+        }
+    }
+    ctx.device.DrawMesh(result, tex ? &tex : nullptr);
 }
 
 } // namespace eng

@@ -41,6 +41,9 @@ public:
 
     void Draw(const RenderContext& context) override;
     static void Reflect(Fields<SpriteRenderer>& f);
+
+private:
+    void DrawMasked(const RenderContext& context, Rect local, const Mat3& toScreen);
 };
 
 } // namespace eng

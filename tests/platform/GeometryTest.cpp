@@ -1,4 +1,5 @@
 #include "engine/platform/MeshBuilder.h"
+#include "engine/platform/MeshClipper.h"
 #include "engine/platform/Triangulator.h"
 
 #include <gtest/gtest.h>
@@ -84,6 +85,42 @@ TEST(MeshBuilder, CurveDetailFollowsScreenSize) {
     MeshBuilder::AddEllipse(large, {0, 0}, {1, 1}, Color::White(), Mat3::TRS({0, 0}, 0, {500, 500}));
     EXPECT_GE(small.vertices.size(), 13u);
     EXPECT_GT(large.vertices.size(), 4 * small.vertices.size());
+}
+
+TEST(MeshClipper, InsideAndOutsidePartsSplitTheMeshExactly) {
+    Mesh square;
+    const Vec2 c[4] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+    MeshBuilder::AddQuad(square, c, {1, 0, 0, 1});
+    struct Case {
+        const char* name;
+        std::vector<Vec2> mask;
+        float insideArea;
+    };
+    const Case cases[] = {
+        {"overlapping square", {{5, 5}, {15, 5}, {15, 15}, {5, 15}}, 25},
+        {"clockwise triangle", {{0, 0}, {0, 10}, {10, 0}}, 50},
+        {"covering everything", {{-5, -5}, {20, -5}, {20, 20}, {-5, 20}}, 100},
+        {"disjoint", {{20, 20}, {30, 20}, {30, 30}}, 0},
+        {"inside it", {{2, 2}, {4, 2}, {4, 4}, {2, 4}}, 4},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Mesh in, out;
+        MeshClipper::KeepInside(square, k.mask, in);
+        MeshClipper::KeepOutside(square, k.mask, out);
+        EXPECT_NEAR(MeshClipper::Area(in), k.insideArea, 1e-3);
+        EXPECT_NEAR(MeshClipper::Area(out), 100 - k.insideArea, 1e-3);
+    }
+    // Cut points carry interpolated texture coordinates: u runs 0..1 across x 0..10.
+    Mesh half;
+    MeshClipper::KeepInside(square, std::vector<Vec2>{{5, -1}, {20, -1}, {20, 20}, {5, 20}}, half);
+    ASSERT_FALSE(half.Empty());
+    for (const Vertex& v : half.vertices) {
+        EXPECT_NEAR(v.uv.x, v.position.x / 10, 1e-5);
+        EXPECT_GE(v.position.x, 5 - 1e-4);
+    }
+    EXPECT_EQ(MeshClipper::ConvexHull({{0, 0}, {2, 0}, {1, 1}, {2, 2}, {0, 2}, {1, 0}}),
+              (std::vector<Vec2>{{0, 0}, {2, 0}, {2, 2}, {0, 2}}));
 }
 
 } // namespace
