@@ -26,9 +26,11 @@ void Blink(float u, CharacterPose& p) {
     if (u > 0.9f && u < 0.96f)
         p.Part(R::Eyes).scale.y = 0.15f;
 }
+/// Raises the arms by these angles (degrees; negative lowers them towards the body). The left arm
+/// turns clockwise to go up, the right one counter-clockwise.
 void Arms(CharacterPose& p, float left, float right) {
-    p.Part(R::ArmL).rotation += left;
-    p.Part(R::ArmR).rotation -= right;
+    p.Part(R::ArmL).rotation -= left;
+    p.Part(R::ArmR).rotation += right;
 }
 
 void Breathe(float u, bool, float a, CharacterPose& p) {
@@ -83,9 +85,9 @@ void Jump(float u, bool once, float a, CharacterPose& p) {
     // Crouch, leap, land: squash before take-off and after landing.
     float h = u < 0.15f ? 0 : (u > 0.85f ? 0 : Bump((u - 0.15f) / 0.7f));
     float squash = u < 0.15f ? Bump(u / 0.15f) : (u > 0.85f ? Bump((u - 0.85f) / 0.15f) : 0);
-    p.whole.offset.y = 0.45f * a * h;
+    p.whole.offset.y = 0.3f * a * h;
     p.whole.scale = {1 + 0.12f * squash - 0.04f * h, 1 - 0.15f * squash + 0.08f * h};
-    Arms(p, 150 * a * h, 150 * a * h);
+    Arms(p, 120 * a * h, 120 * a * h);
     p.Part(R::LegL).rotation = 15 * h;
     p.Part(R::LegR).rotation = -15 * h;
     p.Part(R::Head).rotation = 6 * h;
@@ -132,12 +134,12 @@ void Laugh(float u, bool, float a, CharacterPose& p) {
 void Talk(float u, bool, float a, CharacterPose& p) {
     p.Part(R::Mouth).scale = {1, 1 + 0.5f * a * std::fabs(Wave(u, 3))};
     p.Part(R::Head).rotation = 4 * a * Wave(u, 2);
-    p.Part(R::ArmR).rotation = -25 * a * (Wave(u) + 1) / 2;
+    p.Part(R::ArmR).rotation = 35 * a * (Wave(u) + 1) / 2;
     p.whole.scale.y = 1 + 0.01f * Wave(u, 3);
     Blink(u, p);
 }
 void WaveHand(float u, bool, float a, CharacterPose& p) {
-    p.Part(R::ArmR).rotation = -(130 + 25 * Wave(u, 2)) * a;
+    p.Part(R::ArmR).rotation = (120 + 25 * Wave(u, 2)) * a;
     p.Part(R::Head).rotation = 6 * a * Wave(u);
     p.whole.rotation = -3 * a;
     Blink(u, p);
@@ -187,15 +189,16 @@ void Lunge(float u, bool, float a, CharacterPose& p) {
     float k = u < 0.3f ? -0.4f * Bump(u / 0.6f) : Bump((u - 0.3f) / 0.7f);
     p.whole.offset.x = 0.3f * a * k;
     p.whole.rotation = -12 * a * k;
-    p.Part(R::ArmR).rotation = -95 * a * std::max(0.0f, k);
-    p.Part(R::ArmL).rotation = 20 * a * k;
+    p.Part(R::ArmR).rotation = 70 * a * std::max(0.0f, k);
+    p.Part(R::ArmL).rotation = -20 * a * k;
     p.Part(R::Head).rotation = -5 * a * k;
     p.Part(R::Prop).rotation = -60 * a * std::max(0.0f, k);
 }
 void Throw(float u, bool, float a, CharacterPose& p) {
-    float arm = u < 0.4f ? 70 * Settle(u / 0.4f) : 70 - 200 * Settle((u - 0.4f) / 0.3f);
+    // Wind up over the shoulder, swing through past the hip, come back.
+    float arm = u < 0.4f ? 130 * Settle(u / 0.4f) : 130 - 160 * Settle((u - 0.4f) / 0.3f);
     if (u > 0.7f)
-        arm = -130 * (1 - Settle((u - 0.7f) / 0.3f));
+        arm = -30 * (1 - Settle((u - 0.7f) / 0.3f));
     p.Part(R::ArmR).rotation = arm * a;
     p.whole.rotation = (u < 0.4f ? 8 * Settle(u / 0.4f) : -8 * Bump((u - 0.4f) / 0.6f)) * a;
     p.whole.offset.x = 0.05f * a * Bump((u - 0.3f) / 0.5f);
@@ -239,8 +242,7 @@ void Cry(float u, bool once, float a, CharacterPose& p) {
     float sob = Wave(u, 6);
     p.whole.offset.y = 0.015f * a * sob;
     p.Part(R::Eyes).scale = {1.1f, 0.45f};
-    p.Part(R::ArmL).rotation += 50 * a;
-    p.Part(R::ArmR).rotation -= 50 * a;
+    Arms(p, 60 * a, 60 * a); // hands to the face
     p.Part(R::Mouth).scale = {1.2f, 0.5f + 0.2f * std::fabs(sob)};
 }
 void Die(float u, bool once, float a, CharacterPose& p) {

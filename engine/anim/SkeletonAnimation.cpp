@@ -60,16 +60,23 @@ void SkeletonAnimation::BindParts() {
     bound_ = true;
     if (!skeleton || !gameObject)
         return;
+    std::vector<GameObject*> found;
     for (auto& p : skeleton->parts) {
         GameObject* o = gameObject->FindChild(p.path);
         if (!o || o == gameObject) {
-            Log::Warning("skeleton \"", skeleton->name, "\" on \"", gameObject->name, "\": no part \"",
-                         p.path, "\"");
+            if (!p.optional)
+                Log::Warning("skeleton \"", skeleton->name, "\" on \"", gameObject->name, "\": no part \"",
+                             p.path, "\"");
             continue;
         }
+        found.push_back(o);
         parts_.push_back({Ref<GameObject>(o), p.role, o->transform.localPosition, o->transform.localRotation,
-                          o->transform.localScale});
+                          o->transform.localScale, p.joint, true});
     }
+    for (size_t i = 0; i < parts_.size(); ++i)
+        for (GameObject* other : found)
+            if (other != found[i] && found[i]->IsChildOf(other))
+                parts_[i].topLevel = false;
 }
 
 void SkeletonAnimation::Awake() {
@@ -146,15 +153,22 @@ void SkeletonAnimation::Write(const CharacterPose& pose) {
         if (!o)
             continue;
         const PartPose& p = pose.Part(b.role);
-        // Whole-body pose about the pivot, then the part's own offset.
-        Vec2 rel = b.restPosition.xy() - pivot;
-        rel = {rel.x * w.scale.x, rel.y * w.scale.y};
-        Vec2 turned{rel.x * cs - rel.y * sn, rel.x * sn + rel.y * cs};
-        Vec2 pos = pivot + turned + w.offset * h + p.offset * h;
+        // The part's own turn about its joint, then (top-level parts) the whole body about the pivot.
+        float pr = p.rotation * kDeg2Rad, pc = std::cos(pr), ps = std::sin(pr);
+        Vec2 j = b.joint;
+        Vec2 pos = b.restPosition.xy() + j - Vec2{j.x * pc - j.y * ps, j.x * ps + j.y * pc} + p.offset * h;
+        Vec2 scale{b.restScale.x * p.scale.x, b.restScale.y * p.scale.y};
+        float rot = b.restRotation + p.rotation;
+        if (b.topLevel) {
+            Vec2 rel = pos - pivot;
+            rel = {rel.x * w.scale.x, rel.y * w.scale.y};
+            pos = pivot + Vec2{rel.x * cs - rel.y * sn, rel.x * sn + rel.y * cs} + w.offset * h;
+            scale = {scale.x * w.scale.x, scale.y * w.scale.y};
+            rot += w.rotation;
+        }
         o->transform.localPosition = Vec3(pos, b.restPosition.z);
-        o->transform.localRotation = b.restRotation + w.rotation + p.rotation;
-        o->transform.localScale = {b.restScale.x * w.scale.x * p.scale.x,
-                                   b.restScale.y * w.scale.y * p.scale.y};
+        o->transform.localRotation = rot;
+        o->transform.localScale = scale;
     }
 }
 

@@ -19,7 +19,8 @@ namespace eng {
 /// "timeScale".
 ///
 /// The parts' local poses at Awake are their rest poses; every update writes rest + motion to them
-/// (the object that carries the component is never moved, so tweens and bodies may move it). A
+/// (the object that carries the component is never moved, so tweens and bodies may move it). Parts
+/// should sit directly below that object or below another part (see SkeletonData). A
 /// change of shown animation blends over `mixDuration` seconds. Runs in the PostUpdate phase after
 /// animators, in scaled time; a disabled component holds its pose.
 class SkeletonAnimation : public Component {
@@ -56,6 +57,8 @@ private:
         Vec3 restPosition;
         float restRotation;
         Vec2 restScale;
+        Vec2 joint;
+        bool topLevel; ///< no bound part above it: takes the whole-body pose
     };
     CharacterPose CurrentPose() const;
     void Write(const CharacterPose& pose);

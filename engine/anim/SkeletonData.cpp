@@ -162,9 +162,29 @@ std::shared_ptr<SkeletonData> SkeletonData::FromJson(const Json& j, std::string*
                 const Json& p = v[i];
                 Part part;
                 if (!p.is_object() || !p.contains("path") || !p["path"].is_string() || !p.contains("role") ||
-                    !p["role"].is_string() || p.size() != 2) {
+                    !p["role"].is_string()) {
                     Fail(error, where, "expected {\"path\": child path, \"role\": role}");
                     return nullptr;
+                }
+                for (auto f = p.begin(); f != p.end(); ++f) {
+                    const std::string& k = f.key();
+                    if (k == "joint") {
+                        const Json& jv = f.value();
+                        if (!jv.is_array() || jv.size() != 2 || !Finite(jv[0]) || !Finite(jv[1])) {
+                            Fail(error, where + "/joint", "expected [x, y]");
+                            return nullptr;
+                        }
+                        part.joint = {jv[0].get<float>(), jv[1].get<float>()};
+                    } else if (k == "optional") {
+                        if (!f.value().is_boolean()) {
+                            Fail(error, where + "/optional", "expected true or false");
+                            return nullptr;
+                        }
+                        part.optional = f.value().get<bool>();
+                    } else if (k != "path" && k != "role") {
+                        Fail(error, where + "/" + k, "unknown field");
+                        return nullptr;
+                    }
                 }
                 part.path = p["path"].get<std::string>();
                 if (!ProceduralMotion::ParseRole(p["role"].get<std::string>(), part.role)) {

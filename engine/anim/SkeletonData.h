@@ -17,12 +17,16 @@ namespace eng {
 ///     "height": 1.3,              the character's height in its own local units (motions scale by it)
 ///     "pivot": [0, -0.65],        local point the whole-body motions turn about (default: feet,
 ///                                 [0, -height / 2])
-///     "parts": [{"path": "body", "role": "body"}, {"path": "head", "role": "head"},
-///               {"path": "armL", "role": "armL"}, ...],
+///     "parts": [{"path": "body", "role": "body"}, {"path": "head", "role": "head", "joint": [0, -0.2]},
+///               {"path": "head/eyes", "role": "eyes"}, {"path": "armL", "role": "armL", "optional": true},
+///               ...],
 ///     "animations": {"win": {"motion": "jump", "duration": 0.9, "amplitude": 1.2}, ...}
 ///   }
-/// Part paths are child paths below the object that carries the SkeletonAnimation; parts are best
-/// siblings (each one receives the whole-body motion itself). Roles: see ProceduralMotion::ParseRole.
+/// Part paths are child paths below the object that carries the SkeletonAnimation. Parts with no
+/// other part above them receive the whole-body motion; a part below another (eyes under the head)
+/// follows it through the hierarchy and adds only its own. "joint" is the point a part turns about
+/// (shoulder, hip, neck), relative to the part's rest position in its parent's units (default its
+/// centre). A missing part is a warning unless "optional". Roles: see ProceduralMotion::ParseRole.
 /// Motions: see ProceduralMotion. An animation name not listed falls back to the built-in table
 /// below, so every skeleton plays every name the game uses; the asset may retune or add names.
 ///
@@ -45,6 +49,8 @@ public:
     struct Part {
         std::string path;
         PartRole role = PartRole::Other;
+        Vec2 joint{0, 0};
+        bool optional = false;
     };
     struct Animation {
         std::string name;

@@ -201,3 +201,50 @@ TEST_F(SkeletonTest, FaultySkeletonsAreRefusedByTheTemplate) {
         named = named || e.find("animations/win/motion") != std::string::npos;
     EXPECT_TRUE(named);
 }
+
+TEST_F(SkeletonTest, PartsTurnAboutTheirJointsAndNestedPartsFollowTheirParent) {
+    WriteAsset("skeletons/head.json", R"({"height": 1, "parts": [
+        {"path": "head", "role": "head", "joint": [0, -0.2]}, {"path": "head/eyes", "role": "eyes"}],
+        "animations": {"peek": {"motion": "look", "duration": 1}}})");
+    WriteAsset("chars/Head.json", R"({"name": "Head",
+        "components": [{"type": "SkeletonAnimation", "skeleton": "skeletons/head"}],
+        "children": [{"name": "head", "position": [0, 0.3], "children": [{"name": "eyes", "position": [0, 0.1]}]}]})");
+    auto t = Resources::LoadTemplate("chars/Head");
+    ASSERT_TRUE(t);
+    GameObject* root = t->Instantiate();
+    auto* skel = root->GetComponent<SkeletonAnimation>();
+    skel->mixDuration = 0;
+    GameObject* head = root->FindChild("head");
+    GameObject* eyes = root->FindChild("head/eyes");
+
+    skel->state().SetAnimation(0, "peek", true);
+    Run(2); // a quarter of the look: the head turned furthest, the body at its rest size
+    ASSERT_GT(std::fabs(head->transform.localRotation), 5);
+    float r = head->transform.localRotation * kDeg2Rad;
+    Vec2 neck = head->transform.localPosition.xy() + Vec2{0.2f * std::sin(r), -0.2f * std::cos(r)};
+    EXPECT_NEAR(neck.x, 0, 1e-4f);
+    EXPECT_NEAR(neck.y, 0.1f, 1e-4f);
+    // The eyes glance sideways by their own pose, nothing more.
+    EXPECT_NEAR(eyes->transform.localPosition.x, 0.03f, 1e-4f);
+    EXPECT_NEAR(eyes->transform.localPosition.y, 0.1f, 1e-4f);
+
+    // The whole-body leap lifts the head; the eyes ride along through the hierarchy only.
+    skel->state().SetAnimation(0, "jump", true);
+    Run(3);
+    EXPECT_GT(head->transform.localPosition.y, 0.35f);
+    EXPECT_NEAR(eyes->transform.localPosition.y, 0.1f, 1e-4f);
+}
+
+TEST_F(SkeletonTest, TheShippedSkeletonsLoad) {
+    Resources::SetRoot(MINDLOOM_ASSETS_DIR);
+    int n = 0;
+    for (auto& f : std::filesystem::directory_iterator(std::string(MINDLOOM_ASSETS_DIR) + "/skeletons")) {
+        SCOPED_TRACE(f.path().string());
+        auto s = SkeletonData::Load("skeletons/" + f.path().stem().string());
+        ASSERT_TRUE(s);
+        EXPECT_FALSE(s->parts.empty());
+        ++n;
+    }
+    EXPECT_GE(n, 1);
+    EXPECT_TRUE(Log::Errors().empty());
+}
