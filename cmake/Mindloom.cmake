@@ -25,10 +25,26 @@ function(mindloom_library name)
     mindloom_warnings(${name})
 endfunction()
 
+# The game's subsystems call each other (the level framework opens panels, panels start levels),
+# so a program that links one game library links them all.
+set(MINDLOOM_GAME_LIBRARIES game_core game_services game_ui game_drag game_play game_connect)
+
 # Links our libraries so each is loaded even when nothing names a symbol of it (registrations).
 function(mindloom_link_whole target)
+    set(libs ${ARGN})
+    foreach(lib ${ARGN})
+        if(lib MATCHES "^game_")
+            foreach(g ${MINDLOOM_GAME_LIBRARIES})
+                if(TARGET ${g})
+                    list(APPEND libs ${g})
+                endif()
+            endforeach()
+            break()
+        endif()
+    endforeach()
+    list(REMOVE_DUPLICATES libs)
     target_link_options(${target} PRIVATE -Wl,--no-as-needed)
-    target_link_libraries(${target} PRIVATE ${ARGN})
+    target_link_libraries(${target} PRIVATE ${libs})
 endfunction()
 
 # mindloom_test(name SOURCES ... LIBS ... [LABEL unit]): one gtest binary per module.
