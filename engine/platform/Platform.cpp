@@ -116,10 +116,15 @@ void Platform::Inject(const InputEvent& event) {
 void Platform::SetFullscreen(bool on) {
     if (!window_ || on == fullscreen_)
         return;
+    if (on)
+        SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         Log::Warning("Cannot switch fullscreen: ", SDL_GetError());
         return;
     }
+    // Not every video driver gives the window its old size back.
+    if (!on && windowedWidth_ > 0 && windowedHeight_ > 0)
+        SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
     fullscreen_ = on;
     // The size-changed event follows; refit now as well so this frame already draws right.
     std::vector<InputEvent> resized;

@@ -61,6 +61,7 @@ private:
     EventTranslator translator_;
     std::deque<InputEvent> injected_;
     bool fullscreen_ = false;
+    int windowedWidth_ = 0, windowedHeight_ = 0; ///< window size before fullscreen, points
     bool mouseCaptured_ = false;
     bool videoStarted_ = false;
     uint64_t startCounter_ = 0;

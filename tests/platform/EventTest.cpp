@@ -156,6 +156,28 @@ TEST(WindowedPlatform, OpensAPortraitWindowOnTheDummyDriver) {
     EXPECT_EQ(h, 960);
     EXPECT_EQ(p->View().width, 540);
     EXPECT_EQ(p->View().height, 960);
+    // F11 and Alt+Enter switch fullscreen and are not passed on as keys.
+    std::vector<InputEvent> evs;
+    p->PollEvents(evs);
+    NativeEventInjector::Key("F11");
+    p->PollEvents(evs);
+    EXPECT_TRUE(p->Fullscreen());
+    bool resized = false;
+    for (auto& e : evs) {
+        EXPECT_NE(e.type, InputEvent::Type::KeyDown);
+        resized = resized || (e.type == InputEvent::Type::Resize && e.width == p->View().width);
+    }
+    EXPECT_TRUE(resized);
+    // The dummy display is landscape: the portrait view sits between bars.
+    EXPECT_LT(p->View().width, p->View().outputWidth);
+    NativeEventInjector::Key("Return", /*alt=*/true);
+    p->PollEvents(evs);
+    EXPECT_FALSE(p->Fullscreen());
+    p->PollEvents(evs); // the window's size change arrives as an event
+    p->WindowSize(w, h);
+    EXPECT_EQ(w, 540);
+    EXPECT_EQ(h, 960);
+    EXPECT_EQ(p->View().width, 540);
     RenderDevice& d = p->Device();
     d.BeginFrame({0, 0, 1, 1});
     d.FillRect({0, 0, 100, 100}, {1, 0, 0, 1});
