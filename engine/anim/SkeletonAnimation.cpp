@@ -79,10 +79,16 @@ void SkeletonAnimation::BindParts() {
                 parts_[i].topLevel = false;
 }
 
+eng::AnimationState& SkeletonAnimation::AnimationState() {
+    if (state_.Data() != skeleton)
+        state_.SetData(skeleton);
+    return state_;
+}
+
 void SkeletonAnimation::Awake() {
     state_.SetData(skeleton);
     BindParts();
-    if (!animationName.empty())
+    if (!animationName.empty() && !state_.GetCurrent(0))
         state_.SetAnimation(0, animationName, loop);
     ApplyPose();
 }

@@ -31,9 +31,11 @@ public:
     float timeScale = 1;
     float mixDuration = 0.12f;
 
-    eng::AnimationState& AnimationState() { return state_; }
+    /// The tracks. Usable before the component awakes (an inactive character): the skeleton is
+    /// taken on at each access, and a startup animation does not replace one set earlier.
+    eng::AnimationState& AnimationState();
     /// The same, under the short name scripts use.
-    eng::AnimationState& state() { return state_; }
+    eng::AnimationState& state() { return AnimationState(); }
 
     bool HasAnimation(const std::string& name) const { return skeleton && skeleton->HasAnimation(name); }
     /// Length in seconds of `name`, 0 when unknown.

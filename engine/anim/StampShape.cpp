@@ -1,5 +1,8 @@
 #include "engine/anim/StampShape.h"
 
+#include "engine/core/Log.h"
+#include "engine/render/Sprite.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -18,6 +21,31 @@ bool InsidePolygon(const std::vector<Vec2>& pts, Vec2 p) {
 }
 
 } // namespace
+
+StampShape StampShape::FromSprite(const Sprite& sprite) {
+    switch (sprite.kind) {
+    case Sprite::Kind::Circle:
+        return Circle();
+    case Sprite::Kind::Rect:
+    case Sprite::Kind::RoundedRect:
+        return Box();
+    case Sprite::Kind::Polygon: {
+        // Points are pixels about the pivot: to the unit square of the sprite's box.
+        std::vector<Vec2> unit;
+        Vec2 size = sprite.pixelSize, off{(sprite.pivot.x - 0.5f) * size.x, (sprite.pivot.y - 0.5f) * size.y};
+        if (size.x <= 0 || size.y <= 0)
+            return Box();
+        for (Vec2 p : sprite.points)
+            unit.push_back({(p.x + off.x) / size.x, (p.y + off.y) / size.y});
+        return Polygon(std::move(unit));
+    }
+    case Sprite::Kind::Image:
+    case Sprite::Kind::Emoji:
+        break;
+    }
+    Log::Warning("stamp shape \"", sprite.name, "\": pictures stamp as circles");
+    return Circle();
+}
 
 float StampShape::Coverage(Vec2 u) const {
     switch (kind) {

@@ -8,6 +8,8 @@
 
 namespace eng {
 
+class Sprite;
+
 /// An 8-bit alpha picture, rows from the top (as textures are stored).
 struct AlphaBitmap {
     int width = 0;
@@ -35,6 +37,10 @@ struct StampShape {
     static StampShape Bitmap(std::shared_ptr<const AlphaBitmap> b) {
         return {Kind::Bitmap, {}, std::move(b)};
     }
+
+    /// The outline of a shape sprite: circle, rectangle (rounded ones too), polygon. Pictures (PNG,
+    /// emoji) have no alpha readable here yet: they stamp as circles, with a warning.
+    static StampShape FromSprite(const Sprite& sprite);
 
     /// Coverage 0..1 at a point of the unit square's space.
     float Coverage(Vec2 unit) const;

@@ -47,8 +47,11 @@ Tweener::Handle Make(GameObject* obj, float duration, std::function<void()> begi
 template <class V, class Get, class Set>
 Tweener::Handle Between(GameObject* obj, V to, float duration, Get get, Set set) {
     if (!obj) {
+        // Handed back already stopped, so settings and callbacks given to it never run.
         Log::Warning("tween on no object");
-        return Make(nullptr, 0, nullptr, nullptr);
+        auto dead = Make(nullptr, 0, nullptr, nullptr);
+        dead->Kill();
+        return dead;
     }
     using Start = decltype(get(obj));
     auto from = std::make_shared<Start>();

@@ -107,3 +107,25 @@ TEST_F(AnimTest, WithoutASizeTheAreaIsTheSpriteRenderersDrawnArea) {
     d->Stamp(StampShape::Box(), {-1, 0}, {2, 2}, 0, 1);
     EXPECT_NEAR(d->RemainingAlphaFraction(), 0.5f, 0.01f);
 }
+
+TEST_F(AnimTest, ShapeSpritesGiveTheirOutlineAsStampShape) {
+    struct Case {
+        const char* name;
+        std::shared_ptr<Sprite> sprite;
+        float removed; ///< of a 2 × 2 area stamped with a 1 × 1 stamp at its centre
+    };
+    const Case cases[] = {
+        {"circle", Sprite::MakeShape(Sprite::Kind::Circle, {100, 100}), kPi * 0.25f / 4},
+        {"rect", Sprite::MakeShape(Sprite::Kind::Rect, {100, 100}), 0.25f},
+        {"triangle", Sprite::MakePolygon({{-50, -50}, {50, -50}, {-50, 50}}), 0.125f},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.sprite);
+        DestructibleSprite* d = Paper();
+        d->Stamp(StampShape::FromSprite(*c.sprite), {0, 0}, {1, 1}, 0, 1);
+        EXPECT_NEAR(1 - d->RemainingAlphaFraction(), c.removed, 0.01f);
+        Destroy(d->gameObject);
+        Run(1);
+    }
+}

@@ -248,3 +248,18 @@ TEST_F(SkeletonTest, TheShippedSkeletonsLoad) {
     EXPECT_GE(n, 1);
     EXPECT_TRUE(Log::Errors().empty());
 }
+
+TEST_F(SkeletonTest, AnAnimationSetWhileTheCharacterIsHiddenSurvivesItsStartup) {
+    WriteAsset("skeletons/kid.json", R"({"parts": [{"path": "body", "role": "body"}]})");
+    WriteAsset("chars/Hen.json", R"({"name": "Hen", "active": false,
+        "components": [{"type": "SkeletonAnimation", "skeleton": "skeletons/kid", "animationName": "idle1"}],
+        "children": [{"name": "body"}]})");
+    auto t = Resources::LoadTemplate("chars/Hen");
+    ASSERT_TRUE(t);
+    GameObject* hen = t->Instantiate();
+    auto* skel = hen->GetComponent<SkeletonAnimation>();
+    ASSERT_TRUE(skel->state().SetAnimation(0, "win_chicken2", false));
+    hen->SetActive(true);
+    EXPECT_EQ(skel->state().GetCurrent(0)->animationName, "win_chicken2");
+    EXPECT_TRUE(Log::Errors().empty());
+}
