@@ -11,14 +11,11 @@
 #include "engine/ui/Button.h"
 #include "services/AdsManager.h"
 #include "services/AnimSP.h"
+#include "services/DailyRewardManager.h"
 #include "services/FirebaseManager.h"
 #include "services/GameAudioMgr.h"
 #include "ui/GameController.h"
 #include "ui/PanelManager.h"
-#if __has_include("services/DailyRewardManager.h")
-#include "services/DailyRewardManager.h"
-#define ML_HAVE_DAILY_REWARD 1
-#endif
 
 ML_REGISTER_COMPONENT(Home);
 
@@ -77,11 +74,8 @@ void Home::Start() {
 }
 
 void Home::RefreshDailyReward() {
-#ifdef ML_HAVE_DAILY_REWARD
-    dailyRewardBtn.Set(DailyRewardManager::CheckAvailableReward());
-#else
-    dailyRewardBtn.Set(false);
-#endif
+    // The manager answers the day that can be claimed, 0 when none.
+    dailyRewardBtn.Set(DailyRewardManager::CheckAvailableReward() != 0);
 }
 
 void Home::OnEnable() {

@@ -46,7 +46,11 @@ void LanguagePanel::Recolour() {
         eng::Text* text = lb.text.Get();
         if (!setter || !text)
             continue;
-        text->color = setter->IsCurrent() ? eng::Color{1, 0, 0, 1} : eng::Color{0, 0, 0, 1};
+        bool current = setter->IsCurrent();
+        text->color = current ? eng::Color{1, 0, 0, 1} : eng::Color{0, 0, 0, 1};
+        // The colour is not the only mark: a tick shows beside the current language.
+        if (eng::GameObject* check = setter->gameObject->FindChild("check"))
+            check->SetActive(current);
     }
 }
 

@@ -23,6 +23,7 @@ void PageItem::Reflect(eng::Fields<PageItem>& f) {
     f.Add("playBtn", &PageItem::playBtn);
     f.Add("backgound", &PageItem::backgound);
     f.Add("backgounds", &PageItem::backgounds);
+    f.Add("backgoundColors", &PageItem::backgoundColors);
 }
 
 void PageItem::Awake() {
@@ -41,8 +42,12 @@ void PageItem::SetData(int lv) {
     for (int i = 0; i < 3; ++i)
         if (eng::Image* m = marks[i]->Get())
             m->gameObject->SetActive(i == state);
-    if (eng::Image* bg = backgound.Get(); bg && state < static_cast<int>(backgounds.size()))
-        bg->sprite = backgounds[state];
+    if (eng::Image* bg = backgound.Get()) {
+        if (state < static_cast<int>(backgounds.size()))
+            bg->sprite = backgounds[state];
+        if (state < static_cast<int>(backgoundColors.size()))
+            bg->color = backgoundColors[state];
+    }
 }
 
 void PageItem::OnTap() {

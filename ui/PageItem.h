@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Reflection.h"
 
@@ -27,6 +28,8 @@ public:
     eng::Ref<eng::Image> backgound;
     /// By state: 0 won, 1 current, 2 locked.
     std::vector<std::shared_ptr<eng::Sprite>> backgounds;
+    /// Tints by state, in the same order; the background keeps its colour when absent.
+    std::vector<eng::Color> backgoundColors;
     int32_t level = 0;
 
     /// Shows `lv` in its state against the record's currentLevel; names the object

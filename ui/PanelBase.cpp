@@ -33,6 +33,10 @@ void PanelBase::ShowPanel(bool show, const ParamDatas& paramDatas) {
         return;
     AudioType sound;
     if (show) {
+        // Shown again while its close clip still plays: start over, so the clip's end cannot
+        // hide it again.
+        if (closing_ && gameObject->ActiveSelf())
+            gameObject->SetActive(false);
         closing_ = false;
         gameObject->SetActive(true);
         InitData(paramDatas);

@@ -1,0 +1,218 @@
+#include "PanelTestUtil.h"
+
+#include "core/LevelMapBase.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "ui/GamePanel.h"
+#include "ui/PausePanel.h"
+
+using namespace eng;
+
+class PanelManagerTest : public PanelTest {
+protected:
+    void SetUp() override {
+        PanelTest::SetUp();
+        game_ = AddPanel<GamePanel>(PanelType::GamePanel);
+        auto* count = GameObject::New("hintCountText", game_->gameObject);
+        game_->hintCountText = count->AddComponent<Text>();
+        pause_ = AddPanel<PausePanel>(PanelType::PausePanel);
+        result_ = AddPanel(PanelType::ResultPanel);
+        select_ = AddPanel(PanelType::SelectLevelPanel);
+        rate_ = AddPanel(PanelType::RatePanel);
+        notice_ = AddPanel(PanelType::CommingSoonPanel);
+        update_ = AddPanel(PanelType::UpdatePannel);
+        hint_ = AddPanel(PanelType::HintPanel);
+        overHint_ = AddPanel(PanelType::OverHintPanel);
+    }
+    ProbePanel* Probe(PanelType t) {
+        for (ProbePanel* p : {result_, select_, rate_, notice_, update_, hint_, overHint_})
+            if (p->panelType == t)
+                return p;
+        return nullptr;
+    }
+    GamePanel* game_ = nullptr;
+    PausePanel* pause_ = nullptr;
+    ProbePanel *result_ = nullptr, *select_ = nullptr, *rate_ = nullptr, *notice_ = nullptr,
+               *update_ = nullptr, *hint_ = nullptr, *overHint_ = nullptr;
+};
+
+TEST_F(PanelManagerTest, StartShowsHomeAndPublishesTheInstance) {
+    EXPECT_EQ(PanelManager::Instance(), nullptr);
+    Start();
+    EXPECT_EQ(PanelManager::Instance(), manager_);
+    EXPECT_TRUE(home_->ActiveSelf());
+    EXPECT_EQ(LevelManager::GetInstance()->GetPlayLevel(), nullptr);
+}
+
+TEST_F(PanelManagerTest, OverlaysLieOnTopWithoutBecomingCurrent) {
+    Start();
+    for (PanelType overlay : {PanelType::RatePanel, PanelType::CommingSoonPanel, PanelType::UpdatePannel}) {
+        SCOPED_TRACE(PanelTypeName(overlay));
+        Open(PanelType::SelectLevelPanel, true);
+        ASSERT_EQ(Current(), PanelType::SelectLevelPanel);
+        Open(overlay, false, {{"message_type", 0}});
+        EXPECT_TRUE(Shown(Probe(overlay)));
+        EXPECT_EQ(Current(), PanelType::SelectLevelPanel) << "an overlay must not become current";
+        // The next force_close activation hides the panel under the overlay, not the overlay.
+        Open(PanelType::ResultPanel, true);
+        Frames(10);
+        EXPECT_FALSE(Shown(select_));
+        EXPECT_TRUE(Shown(Probe(overlay)));
+        EXPECT_EQ(Current(), PanelType::ResultPanel);
+        Probe(overlay)->ShowPanel(false, {});
+        Frames(10);
+    }
+}
+
+TEST_F(PanelManagerTest, ForceCloseMakesEvenAnOverlayCurrentAndHidesThePrevious) {
+    Start();
+    Open(PanelType::ResultPanel, true);
+    Open(PanelType::CommingSoonPanel, true, {{"message_type", 1}});
+    Frames(10);
+    EXPECT_EQ(Current(), PanelType::CommingSoonPanel);
+    EXPECT_FALSE(Shown(result_));
+    EXPECT_TRUE(Shown(notice_));
+}
+
+TEST_F(PanelManagerTest, TypesWithoutAPanelChangeNothing) {
+    Start();
+    Open(PanelType::SelectLevelPanel, true);
+    for (PanelType t : {PanelType::ContinuesPanel, PanelType::IQPackPanel, PanelType::QuitPanel,
+                        PanelType::FeedbackPanel, PanelType::ResultFailedPanel}) {
+        Open(t, true);
+        EXPECT_EQ(Current(), PanelType::SelectLevelPanel) << PanelTypeName(t);
+        EXPECT_TRUE(Shown(select_));
+    }
+}
+
+TEST_F(PanelManagerTest, ReactivatingTheCurrentPanelShowsItAgain) {
+    Start();
+    Open(PanelType::ResultPanel, true);
+    int before = result_->inits;
+    Open(PanelType::ResultPanel, true);
+    Frames(10); // the close clip of the first showing must not hide the second
+    EXPECT_EQ(result_->inits, before + 1);
+    EXPECT_TRUE(Shown(result_));
+}
+
+TEST_F(PanelManagerTest, PauseLiesOverTheGamePanelAndResumeReinitialisesIt) {
+    Start();
+    StaticData::playLevel = 2;
+    Open(PanelType::GamePanel, true);
+    EXPECT_EQ(game_->hintCountText->text, "3");
+    game_->onPause();
+    Frames(10);
+    EXPECT_EQ(Current(), PanelType::PausePanel);
+    EXPECT_TRUE(Shown(game_)) << "the game panel stays under the pause panel";
+    EXPECT_TRUE(Shown(pause_));
+    EXPECT_EQ(Time::timeScale, 0.0f);
+
+    StaticData::userData.hintCount = 7;
+    pause_->OnResume();
+    Frames(10);
+    EXPECT_EQ(Time::timeScale, 1.0f);
+    EXPECT_EQ(Current(), PanelType::GamePanel);
+    EXPECT_FALSE(Shown(pause_));
+    EXPECT_EQ(game_->hintCountText->text, "7") << "resume runs the game panel's InitData again";
+}
+
+TEST_F(PanelManagerTest, FirstLaunchStartsTheCurrentLevelInsteadOfHome) {
+    Preferences::SetInt(PrefKeys::FIRST_LAUNCH, 1);
+    Start();
+    EXPECT_EQ(Preferences::GetInt(PrefKeys::FIRST_LAUNCH, 1), 0);
+    EXPECT_FALSE(home_->ActiveSelf());
+    EXPECT_EQ(StaticData::playLevel, 1);
+    ASSERT_NE(LevelManager::GetInstance()->GetPlayLevel(), nullptr);
+    EXPECT_EQ(LevelManager::GetInstance()->GetPlayLevel()->levelID, 1);
+    EXPECT_TRUE(Shown(game_));
+    EXPECT_EQ(Current(), PanelType::GamePanel);
+
+    // The flag is spent: the next call shows the home screen as usual.
+    manager_->ActiveHome(true);
+    EXPECT_TRUE(home_->ActiveSelf());
+    EXPECT_EQ(manager_->currentPanelActive.Get(), nullptr);
+}
+
+TEST_F(PanelManagerTest, ActiveHomeWhileShownKeepsTheCurrentPanel) {
+    Start();
+    ASSERT_TRUE(home_->ActiveSelf());
+    Open(PanelType::SelectLevelPanel, true);
+    manager_->ActiveHome(true);
+    EXPECT_EQ(Current(), PanelType::SelectLevelPanel) << "a second ActiveHome(true) changes nothing";
+
+    home_->SetActive(false);
+    manager_->ActiveHome(true);
+    EXPECT_TRUE(home_->ActiveSelf());
+    EXPECT_EQ(manager_->currentPanelActive.Get(), nullptr);
+}
+
+TEST_F(PanelManagerTest, BackKeyPausesClosesTheTopPanelAndIgnoresHome) {
+    Start();
+    PressBack();
+    EXPECT_TRUE(home_->ActiveSelf()) << "back does nothing on the home screen";
+    EXPECT_EQ(manager_->currentPanelActive.Get(), nullptr);
+
+    home_->SetActive(false);
+    StaticData::playLevel = 1;
+    LevelManager::GetInstance()->CreateLevel(1);
+    Open(PanelType::GamePanel, true);
+    PressBack();
+    EXPECT_EQ(Current(), PanelType::PausePanel);
+    EXPECT_EQ(Time::timeScale, 0.0f);
+    PressBack();
+    Frames(10);
+    EXPECT_EQ(Current(), PanelType::GamePanel);
+    EXPECT_EQ(Time::timeScale, 1.0f);
+    EXPECT_FALSE(Shown(pause_));
+
+    // An overlay is the top panel while it is shown.
+    Open(PanelType::ResultPanel, true);
+    Open(PanelType::RatePanel, false);
+    PressBack();
+    Frames(10);
+    EXPECT_FALSE(Shown(rate_));
+    EXPECT_TRUE(Shown(result_));
+}
+
+TEST_F(PanelManagerTest, HintSpendsOneOnceAPlayAndOffersTheAdvertAtZero) {
+    Start();
+    home_->SetActive(false);
+    StaticData::playLevel = 2;
+    LevelManager::GetInstance()->CreateLevel(2);
+    Open(PanelType::GamePanel, true);
+    StaticData::userData.hintCount = 1;
+
+    game_->OnShowHint();
+    EXPECT_EQ(StaticData::userData.hintCount, 0);
+    EXPECT_EQ(UserData::LoadUserData().hintCount, 0) << "the spent hint is saved";
+    EXPECT_TRUE(Shown(hint_));
+    EXPECT_EQ(game_->hintCountText->text, "0");
+
+    Open(PanelType::GamePanel, true);
+    game_->OnShowHint();
+    EXPECT_EQ(StaticData::userData.hintCount, 0) << "reopening in the same play is free";
+    EXPECT_TRUE(Shown(hint_));
+    EXPECT_FALSE(Shown(overHint_));
+
+    // A new play at zero balance gets the offer over the game panel.
+    LevelManager::GetInstance()->DestroyLevel();
+    Frames(1);
+    LevelManager::GetInstance()->CreateLevel(2);
+    Open(PanelType::GamePanel, true);
+    Frames(10);
+    game_->OnShowHint();
+    EXPECT_TRUE(Shown(overHint_));
+    EXPECT_TRUE(Shown(game_));
+    EXPECT_EQ(StaticData::userData.hintCount, 0);
+}
+
+TEST_F(PanelManagerTest, LevelOneHasNoHintButton) {
+    auto* btn = GameObject::New("hintBtn", game_->gameObject);
+    game_->hintBtn = btn->AddComponent<Button>();
+    Start();
+    for (int level : {1, 2, 1}) {
+        StaticData::playLevel = level;
+        Open(PanelType::GamePanel, true);
+        EXPECT_EQ(btn->ActiveSelf(), level != 1) << "level " << level;
+    }
+}
