@@ -22,6 +22,7 @@ const char* Usage() {
            "  --level N           after start-up, play level N\n"
            "  --scenario FILE     run the scripted steps of FILE, exit 0 when all expectations hold\n"
            "  --frames N          quit after N frames\n"
+           "  --scene NAME        start in assets/scenes/NAME.json (sandboxes, tools)\n"
            "  --screenshot FILE   write a PNG of the last frame\n"
            "  --report FILE       write the game's state as JSON at exit\n"
            "  --offline           behave as if the network were unreachable\n"
@@ -100,6 +101,10 @@ bool ParseCommandLine(int argc, char** argv, Options& o, std::string& error) {
             if (!value(v))
                 return false;
             o.scenario = v;
+        } else if (a == "--scene") {
+            if (!value(v))
+                return false;
+            o.scene = v;
         } else if (a == "--screenshot") {
             if (!value(v))
                 return false;

@@ -12,7 +12,8 @@ struct Options {
     std::string lang;
     int level = 0;
     std::string scenario;
-    long frames = 0; ///< 0: no limit
+    std::string scene; ///< start scene; empty: the game's loading scene
+    long frames = 0;   ///< 0: no limit
     std::string screenshot;
     std::string report;
     bool offline = false;

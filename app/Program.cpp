@@ -165,7 +165,9 @@ bool Program::Start() {
                                  [l = options_.lang] { return eng::Automation::Json(l); });
 
     std::string probe;
-    std::string start = eng::Resources::ReadText("scenes/Loading.json", probe) ? "Loading" : "Sandbox";
+    std::string start = !options_.scene.empty()                                  ? options_.scene
+                        : eng::Resources::ReadText("scenes/Loading.json", probe) ? "Loading"
+                                                                                 : "Sandbox";
     if (!eng::SceneManager::LoadScene(start)) {
         std::fprintf(stderr, "mindloom: the start scene %s cannot be loaded\n", start.c_str());
         return false;
