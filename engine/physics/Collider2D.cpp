@@ -33,7 +33,8 @@ Collider2D::~Collider2D() {
 }
 
 void Collider2D::OnEnable() {
-    PhysicsWorld2D::Get().QueueAttach(this);
+    if (PhysicsWorld2D::Alive())
+        PhysicsWorld2D::Get().QueueAttach(this);
 }
 
 void Collider2D::OnDisable() {

@@ -83,7 +83,8 @@ private:
     uint32_t id_ = NextId();
     b2Body* body_ = nullptr;
     Rigidbody2D* rb_ = nullptr;
-    GameObject* holder_ = nullptr; ///< object whose static body carries us when there is no rb
+    GameObject* holder_ = nullptr;     ///< object whose static body carries us when there is no rb
+    GameObject* parentSeen_ = nullptr; ///< parent at attach time: a new parent may mean a new body
     std::vector<b2Fixture*> fixtures_;
     std::vector<Shape> shapes_; ///< one per fixture, in the same order
     Mat3 toBody_;

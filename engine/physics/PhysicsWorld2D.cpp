@@ -234,13 +234,13 @@ void PhysicsWorld2D::ColliderDisabled(Collider2D* c) {
         c->pending_ = false;
     }
     if (c->attached_)
-        Detach(c, true);
+        Detach(c, Pairs::ReportExits);
 }
 
 void PhysicsWorld2D::ColliderChanged(Collider2D* c) {
     if (!c->attached_)
         return;
-    Detach(c, true);
+    Detach(c, Pairs::ReportExits);
     QueueAttach(c);
 }
 
@@ -283,6 +283,7 @@ void PhysicsWorld2D::Attach(Collider2D* c) {
         c->holder_ = o;
     }
     c->attached_ = true;
+    c->parentSeen_ = o->Parent();
     c->slot_ = static_cast<int>(colliders_.size());
     colliders_.push_back(c);
     c->layer_ = o->layer;
@@ -371,17 +372,17 @@ void PhysicsWorld2D::Build(Collider2D* c) {
         c->rb_->massDirty_ = true;
 }
 
-void PhysicsWorld2D::Detach(Collider2D* c, bool reportExits) {
+void PhysicsWorld2D::Detach(Collider2D* c, Pairs pairs) {
     if (!c->attached_)
         return;
     for (PairMap* map : {&touching_, &triggers_}) {
+        if (pairs == Pairs::Keep)
+            break;
         Kind exit = map == &touching_ ? Kind::CollisionExit : Kind::TriggerExit;
         for (auto it = map->begin(); it != map->end();) {
             if (it->second.a.get() == c || it->second.b.get() == c) {
-                if (reportExits) {
-                    it->second.points.clear();
-                    QueueReport(exit, it->second);
-                }
+                it->second.points.clear();
+                QueueReport(exit, it->second);
                 it = map->erase(it);
             } else {
                 ++it;
@@ -441,7 +442,7 @@ void PhysicsWorld2D::BodyEnabled(Rigidbody2D* rb) {
         if (c->attached_ && c->rb_ == rb)
             continue;
         if (c->attached_)
-            Detach(c, true);
+            Detach(c, Pairs::Keep);
         QueueAttach(c);
     }
 }
@@ -458,7 +459,7 @@ void PhysicsWorld2D::BodyDisabled(Rigidbody2D* rb) {
     rb->startAsleep_ = !rb->body_->IsAwake();
     auto cols = rb->colliders_;
     for (Collider2D* c : cols) {
-        Detach(c, true);
+        Detach(c, Pairs::ReportExits);
         if (c->IsActiveAndEnabled())
             QueueAttach(c);
     }
@@ -531,7 +532,8 @@ void PhysicsWorld2D::SyncBodies() {
         if (p == rb->syncedPos_ && r == rb->syncedRot_)
             continue;
         rb->body_->SetTransform(B2(p), r * kDeg2Rad);
-        if (rb->bodyType_ == RigidbodyType2D::Dynamic)
+        // Awake, so a piece dropped onto sleeping bodies wakes them through its contacts.
+        if (rb->bodyType_ != RigidbodyType2D::Static)
             rb->body_->SetAwake(true);
         rb->syncedPos_ = p;
         rb->syncedRot_ = r;
@@ -544,8 +546,23 @@ void PhysicsWorld2D::SyncBodies() {
         h.body->SetTransform(B2(p), r * kDeg2Rad);
         h.pos = p;
         h.rot = r;
+        // Box2D never updates contacts between a static and a sleeping body: wake what it moved onto.
+        for (b2Fixture* f = h.body->GetFixtureList(); f; f = f->GetNext())
+            QueryFixtures(f->GetAABB(0), [](b2Fixture* g) {
+                if (g->GetBody()->GetType() == b2_dynamicBody)
+                    g->GetBody()->SetAwake(true);
+                return true;
+            });
     }
+    std::vector<Collider2D*> moved;
     for (Collider2D* c : colliders_) {
+        if (c->gameObject->Parent() != c->parentSeen_) {
+            c->parentSeen_ = c->gameObject->Parent();
+            if (BodyFor(c->gameObject) != c->rb_) {
+                moved.push_back(c);
+                continue;
+            }
+        }
         if (c->dirty_) {
             Build(c);
         } else {
@@ -559,6 +576,11 @@ void PhysicsWorld2D::SyncBodies() {
             for (b2Fixture* f : c->fixtures_)
                 f->Refilter();
         }
+    }
+    // Reparented under (or away from) a body: move over without ending its contacts.
+    for (Collider2D* c : moved) {
+        Detach(c, Pairs::Keep);
+        Attach(c);
     }
     for (Rigidbody2D* rb : bodies_)
         if (rb->massDirty_)

@@ -126,7 +126,10 @@ private:
     static uint64_t Key(const Collider2D* a, const Collider2D* b);
 
     void Attach(Collider2D* c);
-    void Detach(Collider2D* c, bool reportExits);
+    enum class Pairs { ReportExits, Keep };
+    /// Takes the collider off its body. Keep leaves its contacts on record for a collider that is
+    /// only moving to another body, so no exit and enter are reported for it.
+    void Detach(Collider2D* c, Pairs pairs);
     void Build(Collider2D* c);
     void DestroyFixtures(Collider2D* c, size_t from);
     void FlushAttaches();

@@ -35,7 +35,8 @@ Rigidbody2D::~Rigidbody2D() {
 }
 
 void Rigidbody2D::OnEnable() {
-    PhysicsWorld2D::Get().BodyEnabled(this);
+    if (PhysicsWorld2D::Alive())
+        PhysicsWorld2D::Get().BodyEnabled(this);
 }
 
 void Rigidbody2D::OnDisable() {

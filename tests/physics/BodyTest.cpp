@@ -170,3 +170,31 @@ TEST_F(BodyTest, TemplatesSetBodiesAndColliders) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(BodyTest, PiecesMovedByCodeWakeSleepingBodies) {
+    struct Case {
+        const char* name;
+        std::optional<RigidbodyType2D> pusherBody;
+    };
+    const Case cases[] = {{"kinematic pusher", RigidbodyType2D::Kinematic},
+                          {"body-less pusher", std::nullopt}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fresh();
+        Box("floor", {0, -1}, {20, 1});
+        GameObject* dog = Box("dog", {0, 0}, {1, 1}, RigidbodyType2D::Dynamic);
+        GameObject* pusher = Box("pusher", {-5, 0}, {1, 1}, c.pusherBody);
+        auto* rb = dog->GetComponent<Rigidbody2D>();
+        rb->Sleep();
+        Steps(2);
+        ASSERT_TRUE(rb->IsSleeping());
+        pusher->transform.localPosition = {-0.7f, 0, 0}; // dragged into the dog
+        Steps(2);
+        EXPECT_FALSE(rb->IsSleeping());
+        EXPECT_GT(dog->transform.Position().x, 0.01f);
+    }
+}
+
+} // namespace

@@ -205,6 +205,7 @@ TEST_F(ContactTest, CallbacksMayDestroyDisableAndRetypeBodies) {
     GameObject* b = Box("b", {1, 0}, {1, 1}, RigidbodyType2D::Kinematic);
     GameObject* ground = Box("ground", {0, -5}, {10, 1});
     GameObject* ball = Box("ball", {0, -4.0f}, {1, 1}, RigidbodyType2D::Dynamic);
+    Ref<GameObject> ballRef(ball);
     int calls = 0;
     ProbeOf(area)->onReport = [&](const std::string& kind, Collider2D* other) {
         ++calls;
@@ -229,7 +230,7 @@ TEST_F(ContactTest, CallbacksMayDestroyDisableAndRetypeBodies) {
     EXPECT_EQ(ProbeOf(area)->Count("TriggerStay:a"), 0);
     EXPECT_EQ(ProbeOf(ground)->Count("CollisionEnter:ball"), 1);
     EXPECT_EQ(ProbeOf(ground)->Count("CollisionExit:ball"), 1);
-    EXPECT_FALSE(Ref<GameObject>(ball));
+    EXPECT_FALSE(ballRef);
     EXPECT_LT(b->transform.Position().y, 0); // now dynamic: it falls
     EXPECT_GT(calls, 2);
 }
@@ -292,6 +293,31 @@ TEST_F(ContactTest, NothingMovesOrReportsWhileTimeIsFrozen) {
     Time::timeScale = 1;
     Steps(1);
     EXPECT_EQ(ProbeOf(area)->Count("TriggerEnter:box"), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ContactTest, ResizingOrReparentingKeepsAnOverlapGoing) {
+    GameObject* area = Box("area", {0, 0}, {2, 2}, std::nullopt, true);
+    GameObject* piece = Box("piece", {0.5f, 0}, {0.5f, 0.5f});
+    GameObject* carrier = Box("carrier", {20, 0}, {0.2f, 0.2f}, RigidbodyType2D::Kinematic);
+    Steps(1);
+    for (int i = 0; i < 5; ++i) {
+        area->transform.localScale = {1 + 0.1f * i, 1}; // a scale tween on the check area
+        Steps(1);
+    }
+    piece->SetParent(carrier); // keeps its world position, now rides on the carrier's body
+    Steps(1);
+    EXPECT_EQ(piece->GetComponent<Collider2D>()->attachedRigidbody(), carrier->GetComponent<Rigidbody2D>());
+    EXPECT_EQ(ProbeOf(area)->Count("TriggerEnter:piece"), 1);
+    EXPECT_EQ(ProbeOf(area)->Count("TriggerStay:piece"), 6);
+    EXPECT_EQ(ProbeOf(area)->Count("TriggerExit:piece"), 0);
+    carrier->transform.localPosition = {40, 0, 0};
+    Steps(1);
+    EXPECT_EQ(ProbeOf(area)->Count("TriggerExit:piece"), 1);
+    EXPECT_NEAR(piece->GetComponent<Collider2D>()->bounds().center.x, 20.5f, 1e-4);
 }
 
 } // namespace
