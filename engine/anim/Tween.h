@@ -33,6 +33,9 @@ public:
     /// Runs after every applied step.
     Tween& OnUpdate(std::function<void()> fn);
 
+    /// The shared handle of this tween, for keeping it after chained settings.
+    std::shared_ptr<Tween> AsHandle() { return shared_from_this(); }
+
     /// Stops the tween; with `complete` it first jumps to its end value and runs OnComplete.
     void Kill(bool complete = false);
     void Pause() { paused_ = true; }

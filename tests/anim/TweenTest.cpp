@@ -1,5 +1,6 @@
 #include "AnimTestUtil.h"
 
+#include "engine/anim/TweenSequence.h"
 #include "engine/core/Time.h"
 #include "engine/render/SpriteRenderer.h"
 
@@ -198,4 +199,33 @@ TEST_F(AnimTest, SpriteRendererColoursAreReachedDirectlyAndThroughTheirObject) {
     Run(2);
     EXPECT_EQ(r->color, Color(0, 0, 0, 0));
     EXPECT_EQ(Tweener::Kill(o), 0);
+}
+
+TEST_F(AnimTest, ASequenceRunsItsStepsInTurnAndStopsWhereItIsKilled) {
+    GameObject* o = GameObject::New("o");
+    std::vector<std::string> log;
+    auto seq = TweenSequence::Make(o);
+    seq->Append([o] { return Tweener::MoveX(o, 1, 0.25f); })
+        .AppendCallback([&] { log.push_back("moved " + std::to_string(o->transform.Position().x)); })
+        .AppendInterval(0.25f)
+        .Append([o] { return Tweener::MoveX(o, 3, 0.25f)->SetEase(Ease::Linear).AsHandle(); })
+        .AppendCallback([&] { log.push_back("done"); })
+        .Play();
+    Run(2);
+    EXPECT_EQ(log, std::vector<std::string>{"moved 1.000000"});
+    Run(3); // the wait, then halfway through the second move (it starts from x = 1)
+    EXPECT_NEAR(o->transform.Position().x, 2, 1e-4f);
+    Run(2);
+    EXPECT_EQ(log.back(), "done");
+    EXPECT_FALSE(seq->IsPlaying());
+
+    auto stopped = TweenSequence::Make(o);
+    stopped->Append([o] { return Tweener::MoveY(o, 1, 0.25f); })
+        .AppendCallback([&] { log.push_back("never"); })
+        .Play();
+    Run(1);
+    Tweener::Kill(o);
+    Run(5);
+    EXPECT_EQ(log.back(), "done");
+    EXPECT_FALSE(stopped->IsPlaying());
 }
