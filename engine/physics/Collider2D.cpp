@@ -110,6 +110,10 @@ Bounds Collider2D::bounds() const {
     return Bounds::FromMinMax(lo, hi);
 }
 
+bool Collider2D::IsTouching(const Collider2D* other) const {
+    return other && attached_ && other->attached_ && PhysicsWorld2D::Get().IsTouching(this, other);
+}
+
 bool Collider2D::OverlapPoint(Vec2 p) const {
     if (!IsActiveAndEnabled())
         return false;

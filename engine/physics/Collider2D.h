@@ -53,6 +53,8 @@ public:
     Bounds bounds() const;
     /// True when the world point lies in or on the shape (enabled colliders only).
     bool OverlapPoint(Vec2 worldPoint) const;
+    /// True while the last fixed step found this collider touching or overlapping `other`.
+    bool IsTouching(const Collider2D* other) const;
     /// True while the collider takes part in the simulation.
     bool IsAttached() const { return attached_; }
 

@@ -649,38 +649,112 @@ void PhysicsWorld2D::Step(float dt) {
 
 // ---- reports ----
 
+bool PhysicsWorld2D::IsTouching(const Collider2D* a, const Collider2D* b) const {
+    uint64_t key = Key(a, b);
+    return touching_.count(key) || triggers_.count(key);
+}
+
+void PhysicsWorld2D::AddContact(PairMap& now, Collider2D* ca, Collider2D* cb, const b2WorldManifold& wm,
+                                int points) {
+    uint64_t key = Key(ca, cb);
+    bool flip = cb->id_ < ca->id_; // pair.a is cb
+    Pair& p = now[key];
+    if (!p.a) {
+        p.a = Shared(flip ? cb : ca);
+        p.b = Shared(flip ? ca : cb);
+        p.awake = false;
+        auto it = impactVelocity_.find(key);
+        if (it != impactVelocity_.end())
+            p.relVel = it->second;
+        else
+            p.relVel = V(p.b->body_->GetLinearVelocity()) - V(p.a->body_->GetLinearVelocity());
+    }
+    p.awake = p.awake || ca->body_->IsAwake() || cb->body_->IsAwake();
+    // Box2D's normal points from A to B; the report wants it towards pair.a.
+    Vec2 n = flip ? V(wm.normal) : -V(wm.normal);
+    for (int i = 0; i < points; ++i)
+        p.points.push_back({V(wm.points[i]), n, wm.separations[i], p.b.get(), p.a.get()});
+}
+
+void PhysicsWorld2D::ScanKinematicContacts(PairMap& now) {
+    // Box2D makes no contacts between kinematic and static or kinematic bodies; compute the ones asked for.
+    std::vector<std::pair<b2Fixture*, b2Fixture*>> done;
+    for (Rigidbody2D* rb : bodies_) {
+        if (!rb->useFullKinematicContacts_ || rb->bodyType_ != RigidbodyType2D::Kinematic)
+            continue;
+        for (Collider2D* c : rb->colliders_) {
+            if (c->isTrigger_)
+                continue;
+            for (b2Fixture* f : c->fixtures_) {
+                QueryFixtures(f->GetAABB(0), [&](b2Fixture* g) {
+                    Collider2D* o = Col(g);
+                    if (o->isTrigger_ || o->body_ == c->body_ || g->GetBody()->GetType() == b2_dynamicBody ||
+                        !LayersCollide(c->layer_, o->layer_))
+                        return true;
+                    auto fp = f < g ? std::make_pair(f, g) : std::make_pair(g, f);
+                    if (std::find(done.begin(), done.end(), fp) != done.end())
+                        return true;
+                    done.push_back(fp);
+                    // Box2D's collide functions want the polygon or edge first.
+                    b2Fixture *fa = f, *fb = g;
+                    auto rank = [](b2Fixture* x) {
+                        switch (x->GetType()) {
+                        case b2Shape::e_edge:
+                            return 2;
+                        case b2Shape::e_polygon:
+                            return 1;
+                        default:
+                            return 0;
+                        }
+                    };
+                    if (rank(fa) < rank(fb))
+                        std::swap(fa, fb);
+                    const b2Shape *sa = fa->GetShape(), *sb = fb->GetShape();
+                    const b2Transform &xa = fa->GetBody()->GetTransform(),
+                                      &xb = fb->GetBody()->GetTransform();
+                    b2Manifold m;
+                    m.pointCount = 0;
+                    int ta = rank(fa), tb = rank(fb);
+                    if (ta == 0)
+                        b2CollideCircles(&m, static_cast<const b2CircleShape*>(sa), xa,
+                                         static_cast<const b2CircleShape*>(sb), xb);
+                    else if (ta == 1 && tb == 0)
+                        b2CollidePolygonAndCircle(&m, static_cast<const b2PolygonShape*>(sa), xa,
+                                                  static_cast<const b2CircleShape*>(sb), xb);
+                    else if (ta == 1)
+                        b2CollidePolygons(&m, static_cast<const b2PolygonShape*>(sa), xa,
+                                          static_cast<const b2PolygonShape*>(sb), xb);
+                    else if (tb == 0)
+                        b2CollideEdgeAndCircle(&m, static_cast<const b2EdgeShape*>(sa), xa,
+                                               static_cast<const b2CircleShape*>(sb), xb);
+                    else if (tb == 1)
+                        b2CollideEdgeAndPolygon(&m, static_cast<const b2EdgeShape*>(sa), xa,
+                                                static_cast<const b2PolygonShape*>(sb), xb);
+                    if (m.pointCount == 0)
+                        return true;
+                    b2WorldManifold wm;
+                    wm.Initialize(&m, xa, sa->m_radius, xb, sb->m_radius);
+                    AddContact(now, Col(fa), Col(fb), wm, m.pointCount);
+                    return true;
+                });
+            }
+        }
+    }
+}
+
 void PhysicsWorld2D::ScanContacts() {
     PairMap now;
     for (b2Contact* k = world_->GetContactList(); k; k = k->GetNext()) {
         if (!k->IsTouching() || !k->IsEnabled())
             continue;
-        b2Fixture *fa = k->GetFixtureA(), *fb = k->GetFixtureB();
-        Collider2D *ca = Col(fa), *cb = Col(fb);
+        Collider2D *ca = Col(k->GetFixtureA()), *cb = Col(k->GetFixtureB());
         if (!ca->attached_ || !cb->attached_ || ca == cb)
             continue;
-        uint64_t key = Key(ca, cb);
-        bool flip = cb->id_ < ca->id_; // pair.a is cb
-        Pair& p = now[key];
-        if (!p.a) {
-            p.a = Shared(flip ? cb : ca);
-            p.b = Shared(flip ? ca : cb);
-            p.awake = false;
-            auto it = impactVelocity_.find(key);
-            if (it != impactVelocity_.end()) {
-                p.relVel = it->second;
-            } else {
-                b2Body *ba = p.a->body_, *bb = p.b->body_;
-                p.relVel = V(bb->GetLinearVelocity()) - V(ba->GetLinearVelocity());
-            }
-        }
-        p.awake = p.awake || fa->GetBody()->IsAwake() || fb->GetBody()->IsAwake();
         b2WorldManifold wm;
         k->GetWorldManifold(&wm);
-        // Box2D's normal points from A to B; the report wants it towards pair.a.
-        Vec2 n = flip ? V(wm.normal) : -V(wm.normal);
-        for (int i = 0; i < k->GetManifold()->pointCount; ++i)
-            p.points.push_back({V(wm.points[i]), n, wm.separations[i], p.b.get(), p.a.get()});
+        AddContact(now, ca, cb, wm, k->GetManifold()->pointCount);
     }
+    ScanKinematicContacts(now);
     for (auto& [key, p] : now) {
         auto it = touching_.find(key);
         if (it == touching_.end())

@@ -17,6 +17,7 @@ class b2World;
 class b2Body;
 class b2Fixture;
 struct b2AABB;
+struct b2WorldManifold;
 
 namespace eng {
 
@@ -83,6 +84,8 @@ public:
     int BodyCount() const;
     int TouchingPairCount() const { return static_cast<int>(touching_.size()); }
     int TriggerPairCount() const { return static_cast<int>(triggers_.size()); }
+    /// Whether the last step found the two colliders in solid contact or trigger overlap.
+    bool IsTouching(const Collider2D* a, const Collider2D* b) const;
 
     // ---- for the physics layer itself ----
     void QueueAttach(Collider2D* c);
@@ -136,6 +139,8 @@ private:
     void SyncBodies();
     void WriteBack();
     void ScanContacts();
+    void AddContact(PairMap& now, Collider2D* ca, Collider2D* cb, const b2WorldManifold& wm, int points);
+    void ScanKinematicContacts(PairMap& now);
     void ComputeTriggers();
     void QueueReport(Kind k, const Pair& p);
     void Dispatch();

@@ -24,6 +24,7 @@ void Rigidbody2D::Reflect(Fields<Rigidbody2D>& f) {
     f.Add("angularDrag", &Rigidbody2D::angularDrag_);
     f.Add("freezeRotation", &Rigidbody2D::freezeRotation_);
     f.Add("simulated", &Rigidbody2D::simulated_);
+    f.Add("useFullKinematicContacts", &Rigidbody2D::useFullKinematicContacts_);
     f.Add("velocity", &Rigidbody2D::velocity_);
     f.Add("angularVelocity", &Rigidbody2D::angularVelocity_);
     f.Add("startAsleep", &Rigidbody2D::startAsleep_);

@@ -57,6 +57,10 @@ public:
     /// False takes the body and its colliders out of the simulation (contacts end, exits reported).
     bool simulated() const { return simulated_; }
     void SetSimulated(bool on);
+    /// A kinematic body with this on also reports solid contacts with static and kinematic
+    /// colliders (walls it is moved against by code); it still pushes nothing but dynamic bodies.
+    bool useFullKinematicContacts() const { return useFullKinematicContacts_; }
+    void SetUseFullKinematicContacts(bool on) { useFullKinematicContacts_ = on; }
 
     Vec2 velocity() const;
     void SetVelocity(Vec2 v);
@@ -102,6 +106,7 @@ private:
     float angularDrag_ = 0.05f;
     bool freezeRotation_ = false;
     bool simulated_ = true;
+    bool useFullKinematicContacts_ = false;
     Vec2 velocity_;             ///< kept while there is no body
     float angularVelocity_ = 0; ///< degrees per second, kept while there is no body
     bool startAsleep_ = false;

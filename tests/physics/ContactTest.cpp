@@ -321,3 +321,37 @@ TEST_F(ContactTest, ResizingOrReparentingKeepsAnOverlapGoing) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ContactTest, FullKinematicContactsReportWallsAKinematicPieceIsMovedAgainst) {
+    for (bool full : {false, true}) {
+        SCOPED_TRACE(full);
+        Fresh();
+        GameObject* wall = Box("wall", {2, 0}, {1, 4}); // left face at x = 1.5
+        GameObject* player = Box("player", {0, 0}, {1, 1}, RigidbodyType2D::Kinematic);
+        player->GetComponent<Rigidbody2D>()->SetUseFullKinematicContacts(full);
+        Steps(1);
+        player->transform.localPosition = {0.995f, 0, 0}; // slid flush against the wall
+        Steps(2);
+        Collider2D *pc = player->GetComponent<Collider2D>(), *wc = wall->GetComponent<Collider2D>();
+        EXPECT_EQ(pc->IsTouching(wc), full);
+        if (!full) {
+            EXPECT_TRUE(ProbeOf(player)->log.empty());
+            continue;
+        }
+        EXPECT_EQ(ProbeOf(player)->log,
+                  (std::vector<std::string>{"CollisionEnter:wall", "CollisionStay:wall"}));
+        ASSERT_EQ(ProbeOf(player)->collisions.size(), 1u);
+        const Collision2D& c = ProbeOf(player)->collisions[0];
+        ASSERT_EQ(c.contactCount(), 2);
+        EXPECT_NEAR(c.contacts[0].normal.x, -1, 1e-4); // from the wall back towards the player
+        EXPECT_NEAR(c.contacts[0].point.x, 1.5f, 0.02f);
+        EXPECT_EQ(player->transform.Position().x, 0.995f); // nothing pushes a kinematic piece
+        player->transform.localPosition = {0, 0, 0};
+        Steps(1);
+        EXPECT_EQ(ProbeOf(wall)->Count("CollisionExit:player"), 1);
+    }
+}
+
+} // namespace
