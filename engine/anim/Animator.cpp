@@ -209,6 +209,13 @@ bool Animator::Holds(const AnimatorController::Transition& t, bool atEnd) const 
     return true;
 }
 
+bool Animator::HasTrigger(const AnimatorController::Transition& t) {
+    for (auto& c : t.conditions)
+        if (c.op == Cond::Op::Trigger)
+            return true;
+    return false;
+}
+
 void Animator::Consume(const AnimatorController::Transition& t) {
     for (auto& c : t.conditions)
         if (c.op == Cond::Op::Trigger && c.param >= 0 && static_cast<size_t>(c.param) < values_.size())
@@ -223,8 +230,9 @@ bool Animator::TryTransitions(bool atEnd) {
         for (auto& t : list) {
             if (t.NeedsEnd() != atEnd || !Holds(t, atEnd))
                 continue;
-            // "any" transitions do not restart the state they lead to over and over.
-            if (fromAny && t.to == state_ && !atEnd)
+            // An "any" transition held by a bool or number would restart its state every update;
+            // one fired by a trigger restarts it once per trigger.
+            if (fromAny && t.to == state_ && !atEnd && !HasTrigger(t))
                 continue;
             Consume(t);
             EnterState(t.to, 0);

@@ -76,6 +76,7 @@ private:
     bool TryTransitions(bool atEnd);
     bool Holds(const AnimatorController::Transition& t, bool atEnd) const;
     void Consume(const AnimatorController::Transition& t);
+    static bool HasTrigger(const AnimatorController::Transition& t);
     void ApplyPose();
     GameObject* Resolve(const std::string& path);
     int Param(const std::string& name, AnimatorController::ParamType type) const;

@@ -33,7 +33,7 @@ const bool kArgOp = [] {
 // A popup: opens (scale 0 → 1 over 0.5 s, an event at 0.25 s), idles looping, and on "Close"
 // shrinks, then reports its end and hides itself.
 const char* kPopup = R"({
-  "parameters": {"Close": "trigger", "Open": "bool", "hits": "int"},
+  "parameters": {"Close": "trigger", "Open": "bool", "hits": "int", "Bump": "trigger"},
   "default": "Show",
   "states": {
     "Show": {"clip": {"length": 0.5, "tracks": [
@@ -50,12 +50,13 @@ const char* kPopup = R"({
                              {"to": "Count", "int": "hits", "greater": 2}]},
     "Open": {"clip": {"length": 0.25, "tracks": [{"path": "Panel", "property": "color",
                                                   "keys": [[0, [1, 1, 1, 1]], [0.25, "#ff000080"]]}]}},
-    "Count": {},
+    "Count": {"clip": {"length": 1, "tracks": [{"path": "Panel", "property": "position.x", "keys": [[0, 0], [1, 1]]}]}},
     "Close": {"clip": {"length": 0.375,
                        "tracks": [{"path": "Panel", "property": "scale", "keys": [[0, 1], [0.375, 0]]}],
                        "events": [{"time": 0.375, "call": "EventProbe.End"}]},
               "onEnd": "EventProbe.Hide"}
-  }
+  },
+  "any": [{"to": "Count", "trigger": "Bump"}]
 })";
 
 const char* kPopupTemplate = R"({"name": "Popup", "components": [
@@ -148,6 +149,7 @@ TEST_F(AnimatorTest, BoolAndIntConditionsAndPlayByName) {
         {"int not above", [](Animator* a) { a->SetInteger("hits", 2); }, "Idle"},
         {"play", [](Animator* a) { a->Play("Count"); }, "Count"},
         {"unknown state ignored", [](Animator* a) { a->Play("Nope"); }, "Idle"},
+        {"any state", [](Animator* a) { a->SetTrigger("Bump"); }, "Count"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -239,4 +241,20 @@ TEST_F(AnimatorTest, FaultyControllersAreRefusedWithTheirPlace) {
             named = named || (e.find(c.expect) != std::string::npos && e.find(file) != std::string::npos);
         EXPECT_TRUE(named) << (Log::Errors().empty() ? "no error" : Log::Errors().front());
     }
+}
+
+TEST_F(AnimatorTest, ATriggerOfAnAnyTransitionRestartsTheStateItLeadsToOncePerTrigger) {
+    GameObject* root = MakePopup();
+    ASSERT_TRUE(root);
+    auto* anim = root->GetComponent<Animator>();
+    GameObject* panel = root->FindChild("Panel");
+    anim->SetTrigger("Bump");
+    Run(4);
+    EXPECT_EQ(anim->CurrentStateName(), "Count");
+    EXPECT_NEAR(panel->transform.localPosition.x, 0.5f, 1e-4f);
+    anim->SetTrigger("Bump");
+    Run(1);
+    EXPECT_NEAR(panel->transform.localPosition.x, 0.125f, 1e-4f);
+    Run(1);
+    EXPECT_NEAR(panel->transform.localPosition.x, 0.25f, 1e-4f);
 }
