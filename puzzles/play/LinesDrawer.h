@@ -4,6 +4,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Reflection.h"
 #include "engine/render/Gradient.h"
+#include "puzzles/play/LayerMask.h"
 #include "puzzles/play/Line.h"
 
 #include <functional>
@@ -24,7 +25,7 @@ public:
 
     std::shared_ptr<eng::Template> linePrefab;
     /// Layers over which no line may be drawn.
-    unsigned cantDrawOverLayer = 0;
+    LayerMask cantDrawOverLayer;
     /// Whether a finished line becomes a dynamic body (falls, is pushed) or stays kinematic.
     bool useRigidBody = false;
     /// Mass of every line's body.
