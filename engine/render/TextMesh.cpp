@@ -2,6 +2,7 @@
 
 #include "engine/core/Automation.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/platform/RenderDevice.h"
 #include "engine/platform/TextRasterizer.h"
@@ -105,6 +106,11 @@ void TextMesh::Draw(const RenderContext& ctx) {
     // Pixels per local unit on screen, from the transform's vertical axis.
     float scale = std::sqrt(xf.c * xf.c + xf.d * xf.d);
     float pixels = std::clamp(std::round(fontSize * scale), 1.0f, kMaxPixels);
+    if (fontSize * scale > float(ctx.device.Height()) && !warnedSize_) {
+        warnedSize_ = true;
+        Log::Warning(gameObject->Path(), ": text of fontSize ", fontSize,
+                     " is taller than the screen (fontSize is in world units)");
+    }
     TextStyle style = StyleAt(pixels);
     if (!texture_.Valid() || builtText_ != text || !(builtStyle_ == style) || builtDevice_ != &ctx.device) {
         texture_ = ctx.device.MakeText(text, style);

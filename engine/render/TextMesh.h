@@ -42,6 +42,7 @@ private:
     std::string builtText_;
     TextStyle builtStyle_;
     const void* builtDevice_ = nullptr;
+    bool warnedSize_ = false;
     // Measuring lays the text out, so the last answer is kept.
     mutable std::string measuredText_;
     mutable TextStyle measuredStyle_;
