@@ -72,6 +72,8 @@ bool ReadCondition(const Json& j, const Controller& c, std::vector<Cond>& out, s
         if (!param(kind, isInt ? Controller::ParamType::Int : Controller::ParamType::Float, k.param))
             return false;
         int ops = 0;
+        if (!isInt && j.contains("equals"))
+            return Fail(error, where + "/equals", "a float condition compares with \"greater\" or \"less\"");
         if (isInt && j.contains("equals")) {
             k.op = Cond::Op::Equals;
             ops += number("equals", k.value) ? 1 : 100;
