@@ -2,6 +2,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/EdgeCollider2D.h"
 #include "engine/physics/PhysicsWorld2D.h"
 #include "engine/physics/Rigidbody2D.h"
 
@@ -90,5 +91,36 @@ void BM_PhysicsStep(benchmark::State& state) {
     state.counters["triggerPairs"] = world.TriggerPairCount();
 }
 BENCHMARK(BM_PhysicsStep)->Unit(benchmark::kMicrosecond);
+
+/// One point added to a drawn line of up to 2,000 points: the polyline is set again whole and a
+/// rounding disc is added, as the line drawer does on every kept point.
+void BM_LineGrowth(benchmark::State& state) {
+    PhysicsWorld2D& world = PhysicsWorld2D::Get();
+    GameObject* line = nullptr;
+    EdgeCollider2D* edge = nullptr;
+    std::vector<Vec2> pts;
+    for (auto _ : state) {
+        if (pts.size() % 2000 == 0) {
+            state.PauseTiming();
+            World::Get().Clear();
+            line = GameObject::New("Line(Clone)");
+            line->AddComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Kinematic);
+            edge = line->AddComponent<EdgeCollider2D>();
+            edge->SetEdgeRadius(0.1f);
+            pts.clear();
+            state.ResumeTiming();
+        }
+        float t = pts.size() * 0.01f;
+        Vec2 p{std::cos(t) * (1 + t), std::sin(t) * (1 + t)};
+        pts.push_back(p);
+        auto* disc = line->AddComponent<CircleCollider2D>();
+        disc->SetOffset(p);
+        disc->SetRadius(0.1f);
+        edge->SetPoints(pts);
+        world.SyncTransforms();
+    }
+    World::Get().Clear();
+}
+BENCHMARK(BM_LineGrowth)->Unit(benchmark::kMicrosecond)->Iterations(4000);
 
 } // namespace

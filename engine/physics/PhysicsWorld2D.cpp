@@ -372,7 +372,7 @@ void PhysicsWorld2D::Build(Collider2D* c) {
         c->rb_->massDirty_ = true;
 }
 
-void PhysicsWorld2D::Detach(Collider2D* c, Pairs pairs) {
+void PhysicsWorld2D::Detach(Collider2D* c, Pairs pairs, bool bodyGoing) {
     if (!c->attached_)
         return;
     for (PairMap* map : {&touching_, &triggers_}) {
@@ -389,8 +389,15 @@ void PhysicsWorld2D::Detach(Collider2D* c, Pairs pairs) {
             }
         }
     }
-    DestroyFixtures(c, 0);
-    if (c->rb_) {
+    if (bodyGoing) {
+        c->fixtures_.clear();
+        c->shapes_.clear();
+    } else {
+        DestroyFixtures(c, 0);
+    }
+    if (c->rb_ && bodyGoing) {
+        // The body's list is dropped whole by the caller.
+    } else if (c->rb_) {
         auto& list = c->rb_->colliders_;
         list.erase(std::remove(list.begin(), list.end(), c), list.end());
         c->rb_->massDirty_ = true;
@@ -459,7 +466,7 @@ void PhysicsWorld2D::BodyDisabled(Rigidbody2D* rb) {
     rb->startAsleep_ = !rb->body_->IsAwake();
     auto cols = rb->colliders_;
     for (Collider2D* c : cols) {
-        Detach(c, Pairs::ReportExits);
+        Detach(c, Pairs::ReportExits, true);
         if (c->IsActiveAndEnabled())
             QueueAttach(c);
     }

@@ -132,7 +132,8 @@ private:
     enum class Pairs { ReportExits, Keep };
     /// Takes the collider off its body. Keep leaves its contacts on record for a collider that is
     /// only moving to another body, so no exit and enter are reported for it.
-    void Detach(Collider2D* c, Pairs pairs);
+    /// With bodyGoing the body is about to be destroyed whole, which frees the fixtures at once.
+    void Detach(Collider2D* c, Pairs pairs, bool bodyGoing = false);
     void Build(Collider2D* c);
     void DestroyFixtures(Collider2D* c, size_t from);
     void FlushAttaches();
