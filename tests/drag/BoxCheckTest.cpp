@@ -1,10 +1,12 @@
 #include "puzzles/drag/BoxCheck.h"
+#include "DragTestUtil.h"
+
 #include "engine/physics/Bounds.h"
+#include "engine/physics/BoxCollider2D.h"
 
 #include <gtest/gtest.h>
 
-using eng::Bounds;
-using eng::Vec2;
+using namespace eng;
 
 namespace {
 Bounds Box(float x0, float y0, float x1, float y1) {
@@ -57,4 +59,40 @@ TEST(BoxCheckTest, FullContainmentNeedsBothCornersOfTheCheckPoint) {
 TEST(BoxCheckTest, MissingCollidersNeverMatch) {
     EXPECT_FALSE(BoxCheck::Overlap(static_cast<const eng::Collider2D*>(nullptr), nullptr));
     EXPECT_FALSE(BoxCheck::FullyContains(static_cast<const eng::Collider2D*>(nullptr), nullptr));
+}
+
+class ColliderBoxTest : public DragWorldTest {
+protected:
+    Collider2D* Box(Vec2 at, Vec2 size, float rotation = 0) {
+        auto* o = GameObject::New("Box");
+        o->transform.localPosition = Vec3(at, 0);
+        o->transform.localRotation = rotation;
+        auto* c = o->AddComponent<BoxCollider2D>();
+        c->SetSize(size);
+        return c;
+    }
+};
+
+TEST_F(ColliderBoxTest, CollidersAreComparedByTheirExactWorldBoxes) {
+    Collider2D* piece = Box({0, 0}, {1, 1});
+    struct Case {
+        const char* what;
+        Vec2 at, size;
+        float rotation;
+        bool overlap, contained;
+    } cases[] = {
+        {"edge to edge", {1, 0}, {1, 1}, 0, true, false},
+        {"a hair apart", {1.002f, 0}, {1, 1}, 0, false, false},
+        {"small, inside", {0.1f, -0.1f}, {0.5f, 0.5f}, 0, true, true},
+        {"small, poking out", {0.4f, 0}, {0.5f, 0.5f}, 0, true, false},
+        // Turned 45 degrees its box is 1.41 wide: no longer inside the piece.
+        {"turned", {0, 0}, {1, 1}, 45, true, false},
+    };
+    for (const Case& c : cases) {
+        Collider2D* point = Box(c.at, c.size, c.rotation);
+        EXPECT_EQ(BoxCheck::Overlap(piece, point), c.overlap) << c.what;
+        EXPECT_EQ(BoxCheck::FullyContains(piece, point), c.contained) << c.what;
+        Destroy(point->gameObject);
+        Frame();
+    }
 }
