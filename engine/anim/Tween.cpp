@@ -36,13 +36,22 @@ Tween& Tween::SetTarget(GameObject* obj) {
 }
 
 Tween& Tween::OnComplete(std::function<void()> fn) {
-    onComplete_ = std::move(fn);
+    if (!killed_) // a stopped tween never calls back: do not keep what the callback holds
+        onComplete_ = std::move(fn);
     return *this;
 }
 
 Tween& Tween::OnUpdate(std::function<void()> fn) {
-    onUpdate_ = std::move(fn);
+    if (!killed_)
+        onUpdate_ = std::move(fn);
     return *this;
+}
+
+void Tween::Release() {
+    begin_ = nullptr;
+    apply_ = nullptr;
+    onComplete_ = nullptr;
+    onUpdate_ = nullptr;
 }
 
 void Tween::Begin() {
@@ -75,6 +84,7 @@ bool Tween::Advance(float dt) {
         return false;
     if (TargetLost()) {
         killed_ = true;
+        Release();
         return false;
     }
     if (paused_)
@@ -99,10 +109,10 @@ bool Tween::Advance(float dt) {
     if (killed_)
         return false;
     killed_ = true;
-    if (onComplete_ && !TargetLost()) {
-        auto fn = std::move(onComplete_);
+    auto fn = std::move(onComplete_);
+    Release();
+    if (fn && !TargetLost())
         fn();
-    }
     return false;
 }
 
@@ -110,17 +120,19 @@ void Tween::Kill(bool complete) {
     if (killed_)
         return;
     killed_ = true;
-    if (!complete || TargetLost())
+    if (!complete || TargetLost()) {
+        Release();
         return;
+    }
     Begin();
     if (loops_ > 0)
         ApplyAt(duration_ * static_cast<float>(loops_));
     else if (apply_)
         apply_(1); // an endless loop completes on its target value
-    if (onComplete_) {
-        auto fn = std::move(onComplete_);
+    auto fn = std::move(onComplete_);
+    Release();
+    if (fn)
         fn();
-    }
 }
 
 } // namespace eng

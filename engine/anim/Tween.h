@@ -62,6 +62,8 @@ private:
     void Begin();
     void ApplyAt(float position);
     bool TargetLost() const { return hasTarget_ && !target_; }
+    /// Drops every callback, so nothing they hold (a sequence holding this tween) outlives it.
+    void Release();
 
     float duration_;
     float delay_ = 0;
