@@ -53,6 +53,7 @@ public:
     static Handle Float(GameObject* obj, float from, float to, float duration,
                         std::function<void(float)> set);
     /// Runs `fn` after `delay` seconds; bound to `obj` when given (not run once it is destroyed).
+    /// An unbound call outlives scene loads: bind it to the object whose code it calls.
     static Handle DelayedCall(float delay, std::function<void()> fn, GameObject* obj = nullptr);
 
     /// Stops every tween bound to `obj`; with `complete` each jumps to its end and runs OnComplete.
