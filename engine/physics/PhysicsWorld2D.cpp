@@ -631,8 +631,32 @@ void PhysicsWorld2D::Step(float dt) {
             b->SetAngularVelocity((*rb->moveRotation_ * kDeg2Rad - b->GetAngle()) / dt);
         b->SetAwake(true);
     }
+    auto frozen = [](const Rigidbody2D* rb) {
+        return rb->bodyType_ == RigidbodyType2D::Dynamic ? static_cast<int>(rb->constraints_) & 3 : 0;
+    };
+    for (Rigidbody2D* rb : bodies_)
+        if (int axes = frozen(rb)) {
+            rb->heldPosition_ = V(rb->body_->GetPosition());
+            b2Vec2 v = rb->body_->GetLinearVelocity();
+            rb->body_->SetLinearVelocity({axes & 1 ? 0 : v.x, axes & 2 ? 0 : v.y});
+        }
     impactVelocity_.clear();
     world_->Step(dt, velocityIterations, positionIterations);
+    for (Rigidbody2D* rb : bodies_)
+        if (int axes = frozen(rb)) {
+            b2Body* b = rb->body_;
+            b2Vec2 p = b->GetPosition(), v = b->GetLinearVelocity();
+            if (axes & 1) {
+                p.x = rb->heldPosition_.x;
+                v.x = 0;
+            }
+            if (axes & 2) {
+                p.y = rb->heldPosition_.y;
+                v.y = 0;
+            }
+            b->SetTransform(p, b->GetAngle());
+            b->SetLinearVelocity(v);
+        }
     for (Rigidbody2D* rb : bodies_) {
         if (!rb->movePosition_ && !rb->moveRotation_)
             continue;

@@ -23,6 +23,7 @@ void Rigidbody2D::Reflect(Fields<Rigidbody2D>& f) {
     f.Add("linearDrag", &Rigidbody2D::linearDrag_);
     f.Add("angularDrag", &Rigidbody2D::angularDrag_);
     f.Add("freezeRotation", &Rigidbody2D::freezeRotation_);
+    f.Add("constraints", &Rigidbody2D::constraints_);
     f.Add("simulated", &Rigidbody2D::simulated_);
     f.Add("useFullKinematicContacts", &Rigidbody2D::useFullKinematicContacts_);
     f.Add("velocity", &Rigidbody2D::velocity_);
@@ -35,7 +36,19 @@ Rigidbody2D::~Rigidbody2D() {
         PhysicsWorld2D::Get().BodyDisabled(this);
 }
 
+RigidbodyConstraints2D Rigidbody2D::constraints() const {
+    int bits = static_cast<int>(constraints_) | (freezeRotation_ ? 4 : 0);
+    return static_cast<RigidbodyConstraints2D>(bits);
+}
+
+void Rigidbody2D::SetConstraints(RigidbodyConstraints2D c) {
+    constraints_ = c;
+    SetFreezeRotation((static_cast<int>(c) & 4) != 0);
+}
+
 void Rigidbody2D::OnEnable() {
+    if (static_cast<int>(constraints_) & 4)
+        freezeRotation_ = true;
     if (PhysicsWorld2D::Alive())
         PhysicsWorld2D::Get().BodyEnabled(this);
 }
@@ -85,6 +98,7 @@ void Rigidbody2D::SetAngularDrag(float d) {
 
 void Rigidbody2D::SetFreezeRotation(bool on) {
     freezeRotation_ = on;
+    constraints_ = static_cast<RigidbodyConstraints2D>((static_cast<int>(constraints_) & 3) | (on ? 4 : 0));
     ApplySettings();
     if (body_)
         PhysicsWorld2D::Get().ApplyMass(this);

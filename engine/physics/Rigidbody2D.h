@@ -21,6 +21,27 @@ enum class RigidbodyType2D { Dynamic = 0, Kinematic = 1, Static = 2 };
 /// momentum (newton seconds).
 enum class ForceMode2D { Force = 0, Impulse = 1 };
 
+/// Axes a dynamic body may not move or turn along, as bits.
+enum class RigidbodyConstraints2D {
+    None = 0,
+    FreezePositionX = 1,
+    FreezePositionY = 2,
+    FreezePosition = 3,
+    FreezeRotation = 4,
+    FreezeAll = 7
+};
+
+template <> struct EnumNames<RigidbodyConstraints2D> {
+    static constexpr std::pair<const char*, RigidbodyConstraints2D> names[] = {
+        {"None", RigidbodyConstraints2D::None},
+        {"FreezePositionX", RigidbodyConstraints2D::FreezePositionX},
+        {"FreezePositionY", RigidbodyConstraints2D::FreezePositionY},
+        {"FreezePosition", RigidbodyConstraints2D::FreezePosition},
+        {"FreezeRotation", RigidbodyConstraints2D::FreezeRotation},
+        {"FreezeAll", RigidbodyConstraints2D::FreezeAll},
+    };
+};
+
 template <> struct EnumNames<RigidbodyType2D> {
     static constexpr std::pair<const char*, RigidbodyType2D> names[] = {
         {"Dynamic", RigidbodyType2D::Dynamic},
@@ -51,9 +72,12 @@ public:
     void SetLinearDrag(float d);
     float angularDrag() const { return angularDrag_; }
     void SetAngularDrag(float d);
-    /// Keeps the body upright whatever hits it.
+    /// Keeps the body upright whatever hits it (the FreezeRotation constraint).
     bool freezeRotation() const { return freezeRotation_; }
     void SetFreezeRotation(bool on);
+    /// Frozen axes; a frozen position axis is held at its value from before each step.
+    RigidbodyConstraints2D constraints() const;
+    void SetConstraints(RigidbodyConstraints2D c);
     /// False takes the body and its colliders out of the simulation (contacts end, exits reported).
     bool simulated() const { return simulated_; }
     void SetSimulated(bool on);
@@ -105,6 +129,7 @@ private:
     float linearDrag_ = 0;
     float angularDrag_ = 0.05f;
     bool freezeRotation_ = false;
+    RigidbodyConstraints2D constraints_ = RigidbodyConstraints2D::None; ///< position bits (rotation: above)
     bool simulated_ = true;
     bool useFullKinematicContacts_ = false;
     Vec2 velocity_;             ///< kept while there is no body
@@ -118,6 +143,7 @@ private:
     bool massDirty_ = false;
     std::optional<Vec2> movePosition_;
     std::optional<float> moveRotation_;
+    Vec2 heldPosition_; ///< position before the step, for frozen axes
     Vec2 savedVelocity_;
     float savedAngular_ = 0;
 };

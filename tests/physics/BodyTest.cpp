@@ -93,6 +93,23 @@ TEST_F(BodyTest, BodyTypeChangesKeepTheMassAndFreezeRotationHolds) {
     EXPECT_NE(o->transform.Rotation(), 0);
 }
 
+TEST_F(BodyTest, FrozenAxesHoldWhileTheOthersMove) {
+    Box("ramp", {0, -1}, {10, 1})->transform.localRotation = -20;
+    Rigidbody2D* rb = Box("slider", {0, 1}, {1, 1}, RigidbodyType2D::Dynamic)->GetComponent<Rigidbody2D>();
+    rb->SetConstraints(RigidbodyConstraints2D::FreezePositionX);
+    EXPECT_FALSE(rb->freezeRotation());
+    Steps(60);
+    EXPECT_EQ(rb->transform().Position().x, 0); // slid nowhere along x, only down onto the ramp
+    EXPECT_LT(rb->transform().Position().y, 0.6f);
+    rb->SetConstraints(RigidbodyConstraints2D::FreezeAll);
+    EXPECT_TRUE(rb->freezeRotation());
+    rb->WakeUp();
+    rb->AddForce({50, 50}, ForceMode2D::Impulse);
+    Vec3 before = rb->transform().Position();
+    Steps(5);
+    EXPECT_EQ(rb->transform().Position(), before);
+}
+
 TEST_F(BodyTest, ScaleAppliesToShapesAndTracksChanges) {
     GameObject* o = GameObject::New("disc");
     auto* circle = o->AddComponent<CircleCollider2D>();
