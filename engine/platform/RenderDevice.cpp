@@ -337,8 +337,8 @@ void RenderDevice::DrawTexture(const Texture& texture, Rect rect, Color tint, Re
     DrawTextureQuad(texture, corners, tint, uv, flipX, flipY);
 }
 
-bool RenderDevice::CopyAxisAligned(const Texture& texture, const Vec2 corners[4], Color tint, Rect uv,
-                                   bool flipX, bool flipY) {
+bool RenderDevice::CopyRectangle(const Texture& texture, const Vec2 corners[4], Color tint, Rect uv,
+                                 bool flipX, bool flipY) {
     // Output coordinates, y down.
     const float h = float(view_.height);
     Vec2 p0{corners[0].x, h - corners[0].y}, p1{corners[1].x, h - corners[1].y},
@@ -354,11 +354,7 @@ bool RenderDevice::CopyAxisAligned(const Texture& texture, const Vec2 corners[4]
     if (!whole(tx0) || !whole(ty0) || !whole(tx1) || !whole(ty1) || std::round(tx1) <= std::round(tx0) ||
         std::round(ty1) <= std::round(ty0))
         return false;
-    auto axial = [](Vec2 v, float len) {
-        return std::fabs(v.x) < 1e-3f * len || std::fabs(v.y) < 1e-3f * len;
-    };
-    if (!axial(right, w) || !axial(down, ht) || std::fabs(Vec2::Dot(right, down)) > 1e-3f * w * ht ||
-        (p2 - (p1 - down)).SqrLength() > 1e-4f)
+    if (std::fabs(Vec2::Dot(right, down)) > 1e-3f * w * ht || (p2 - (p1 - down)).SqrLength() > 1e-4f)
         return false;
     // Rotation (clockwise on screen) that takes the image's right edge to `right`; a mirror image
     // then shows as `down` pointing against the rotated down direction.
@@ -366,7 +362,15 @@ bool RenderDevice::CopyAxisAligned(const Texture& texture, const Vec2 corners[4]
     Vec2 rotatedDown{-std::sin(angle), std::cos(angle)};
     bool mirror = Vec2::Dot(rotatedDown, down) < 0;
     int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) ^ ((flipY != mirror) ? SDL_FLIP_VERTICAL : 0);
-    float degrees = std::round(angle * kRad2Deg / 90.0f) * 90.0f;
+    float degrees = angle * kRad2Deg;
+    float quarter = std::round(degrees / 90.0f) * 90.0f;
+    if (std::fabs(degrees - quarter) < 1e-3f)
+        degrees = quarter; // exact quarter turns stay exact
+    // A plain copy is clipped by the renderer, so any size is cheap; turned and mirrored copies go
+    // through a temporary picture of the drawn size in software, so big ones take the geometry way.
+    bool plain = degrees == 0 && flip == 0;
+    if (!plain && w * ht > 4.0f * float(view_.width) * float(view_.height))
+        return false;
     Vec2 centre = (p0 + p2) * 0.5f;
     SDL_FRect dst{centre.x - w / 2, centre.y - ht / 2, w, ht};
     float tw = float(texture.Width()), th = float(texture.Height());
@@ -375,8 +379,9 @@ bool RenderDevice::CopyAxisAligned(const Texture& texture, const Vec2 corners[4]
     SDL_Texture* native = Native(&texture);
     SDL_SetTextureColorMod(native, Byte(tint.r), Byte(tint.g), Byte(tint.b));
     SDL_SetTextureAlphaMod(native, Byte(tint.a));
-    int rc =
-        SDL_RenderCopyExF(renderer_, native, &src, &dst, double(degrees), nullptr, SDL_RendererFlip(flip));
+    int rc = plain ? SDL_RenderCopyF(renderer_, native, &src, &dst)
+                   : SDL_RenderCopyExF(renderer_, native, &src, &dst, double(degrees), nullptr,
+                                       SDL_RendererFlip(flip));
     SDL_SetTextureColorMod(native, 255, 255, 255);
     SDL_SetTextureAlphaMod(native, 255);
     if (rc != 0)
@@ -421,9 +426,9 @@ void RenderDevice::DrawTextureQuad(const Texture& texture, const Vec2 corners[4]
             }
         return;
     }
-    // Upright and quarter-turned pictures are plain copies: exact, and much faster in software,
-    // whose geometry path takes quarter-turned quads for unrotated ones.
-    if (CopyAxisAligned(texture, corners, tint, uv, flipX, flipY))
+    // Rectangular pictures, turned or not, are copies: smooth, and faster in software, whose
+    // geometry path samples without filtering and takes quarter-turned quads for unrotated ones.
+    if (CopyRectangle(texture, corners, tint, uv, flipX, flipY))
         return;
     scratch_.Clear();
     MeshBuilder::AddQuad(scratch_, corners, tint, uv, flipX, flipY);

@@ -119,9 +119,9 @@ private:
     void FillPixels(int left, int top, int right, int bottom, Color color);
     void CopyPixels(const Texture& texture, Rect uv, int left, int top, int right, int bottom, Color tint);
     Texture Disc(int diameter);
-    /// Draws the quad as a rotated copy when its edges run along the axes; false otherwise.
-    bool CopyAxisAligned(const Texture& texture, const Vec2 corners[4], Color tint, Rect uv, bool flipX,
-                         bool flipY);
+    /// Draws the quad as a (turned, mirrored) copy when it is a rectangle; false otherwise.
+    bool CopyRectangle(const Texture& texture, const Vec2 corners[4], Color tint, Rect uv, bool flipX,
+                       bool flipY);
     Texture Wrap(SDL_Surface* surface, const char* what);
 
     SDL_Renderer* renderer_ = nullptr;
