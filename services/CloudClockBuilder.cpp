@@ -101,6 +101,10 @@ void Tick() {
 
 } // namespace
 
+bool CloudClockBuilder::IsFetching() {
+    return J().active;
+}
+
 double CloudClockBuilder::TimeoutSeconds() {
     return eng::Settings::GetNumber("clockTimeoutSeconds", 10);
 }

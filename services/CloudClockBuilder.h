@@ -25,6 +25,9 @@ public:
     /// The reply's time (currentDateTime, else datetime) read with `timeFormat`, as local time.
     static std::optional<DateTime> ParseReply(const std::string& text, const std::string& timeFormat,
                                               std::string* error = nullptr);
+    /// True until the fetch has tried its last clock (the state may read FailedToInitialize
+    /// while a later clock is still being asked).
+    static bool IsFetching();
     /// Seconds a single request may take (setting clockTimeoutSeconds, default 10).
     static double TimeoutSeconds();
 

@@ -63,7 +63,7 @@ void DailyRewardsCore::Update() {
         step_ = Step::Waiting;
         [[fallthrough]];
     case Step::Waiting:
-        if (CloudClockBuilder::currentState == State::Initializing ||
+        if (CloudClockBuilder::IsFetching() || CloudClockBuilder::currentState == State::Initializing ||
             CloudClockBuilder::currentState == State::NotInitialized)
             return;
         step_ = Step::Done;

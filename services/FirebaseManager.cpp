@@ -11,6 +11,7 @@
 #include "engine/services/RemoteConfig.h"
 #include "engine/services/Settings.h"
 #include "engine/storage/Preferences.h"
+#include "ui/PanelManager.h"
 
 #include <ctime>
 #include <string>

@@ -51,7 +51,7 @@ public:
     static void CheckUpdate();
     /// The decimal number before the first "." (the whole text without one), or nothing.
     static std::optional<int> MajorVersion(const std::string& version);
-    /// How panels are opened; the panel manager sets it when it starts.
+    /// Opens a panel for the update check; null (the rule) goes through the panel manager.
     static inline std::function<void(PanelType, const ParamDatas&)> activePanel;
 
     /// The service reported its dependencies ready and was set up in this run.

@@ -49,6 +49,8 @@ AdvertView* AdvertView::Create(AdFormat format, const std::string& unitId, float
     (void)kLocator;
     GameObject* root = GameObject::New(format == AdFormat::Banner ? "AdvertBanner" : "Advert");
     root->DontDestroyOnLoad();
+    // Inactive while the fields are set: OnEnable reads the format.
+    root->SetActive(false);
     if (format != AdFormat::Banner)
         GameObject::New("closeBtn", root)->SetActive(seconds <= 0);
     auto* view = root->AddComponent<AdvertView>();
@@ -56,6 +58,7 @@ AdvertView* AdvertView::Create(AdFormat format, const std::string& unitId, float
     view->unitId = unitId;
     view->secondsLeft = seconds;
     view->onClose = std::move(onClose);
+    root->SetActive(true);
     return view;
 }
 

@@ -85,8 +85,8 @@ void HttpRemoteConfig::OnReply(const std::string& error, long code, const std::s
         Fail(FetchFailureReason::Throttled, task);
         return;
     }
+    // This runs on the request's worker: no logging here, the outcome is read from Info().
     if (!error.empty()) {
-        Log::Debug("remote configuration: ", error);
         Fail(FetchFailureReason::Error, task);
         return;
     }
@@ -94,7 +94,6 @@ void HttpRemoteConfig::OnReply(const std::string& error, long code, const std::s
     if (j.is_object() && j.contains("entries") && j["entries"].is_object())
         j = j["entries"];
     if (!j.is_object()) {
-        Log::Debug("remote configuration: the reply is not a JSON object");
         Fail(FetchFailureReason::Error, task);
         return;
     }

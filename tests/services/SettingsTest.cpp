@@ -1,0 +1,58 @@
+#include "tests/services/ServicesTest.h"
+
+using namespace eng;
+
+namespace {
+
+class SettingsTest : public ServicesTest {};
+
+TEST_F(SettingsTest, EnvironmentNames) {
+    EXPECT_EQ(Settings::EnvName("clockUrl"), "MINDLOOM_CLOCK_URL");
+    EXPECT_EQ(Settings::EnvName("adLoadSeconds"), "MINDLOOM_AD_LOAD_SECONDS");
+    EXPECT_EQ(Settings::EnvName("appVersion"), "MINDLOOM_APP_VERSION");
+    EXPECT_EQ(Settings::EnvName("remoteConfigUrl"), "MINDLOOM_REMOTE_CONFIG_URL");
+}
+
+TEST_F(SettingsTest, TheEnvironmentOverridesTheFileAndBadValuesFallBack) {
+    UseSettings({{"clockUrl", "http://file"}, {"adSeconds", 5}, {"adTestDeviceIds", {"A", "B"}}, {"odd", 3}});
+    EXPECT_EQ(Settings::GetString("clockUrl"), "http://file");
+    EXPECT_EQ(Settings::GetNumber("adSeconds", 1), 5);
+    EXPECT_EQ(Settings::GetList("adTestDeviceIds"), (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(Settings::GetString("odd", "x"), "x"); // not a text
+    EXPECT_EQ(Settings::GetNumber("missing", 7), 7);
+
+    setenv("MINDLOOM_CLOCK_URL", "http://env", 1);
+    setenv("MINDLOOM_AD_SECONDS", "2.5", 1);
+    setenv("MINDLOOM_AD_TEST_DEVICE_IDS", "C,,D", 1);
+    EXPECT_EQ(Settings::GetString("clockUrl"), "http://env");
+    EXPECT_EQ(Settings::GetNumber("adSeconds", 1), 2.5);
+    EXPECT_EQ(Settings::GetList("adTestDeviceIds"), (std::vector<std::string>{"C", "D"}));
+    setenv("MINDLOOM_AD_SECONDS", "soon", 1);
+    EXPECT_EQ(Settings::GetNumber("adSeconds", 1), 5);
+    unsetenv("MINDLOOM_CLOCK_URL");
+    unsetenv("MINDLOOM_AD_SECONDS");
+    unsetenv("MINDLOOM_AD_TEST_DEVICE_IDS");
+
+    WriteAsset("settings.json", "{ broken");
+    Settings::Reload();
+    EXPECT_EQ(Settings::GetString("clockUrl", "fallback"), "fallback");
+}
+
+TEST_F(SettingsTest, TheShippedSettingsHoldEveryKeyTheServicesRead) {
+    Resources::SetRoot(MINDLOOM_ASSETS_DIR);
+    Settings::Reload();
+    for (const char* key : {"clockUrl", "connectivityUrl", "adBannerId", "adInterstitialId", "adRewardedId"})
+        EXPECT_FALSE(Settings::GetString(key).empty()) << key;
+    EXPECT_EQ(Settings::GetString("remoteConfigUrl", "unset"), "");
+    EXPECT_EQ(Settings::GetNumber("adLoadSeconds", 0), 1);
+    EXPECT_EQ(Settings::GetNumber("adSeconds", 0), 5);
+    auto devices = Settings::GetList("adTestDeviceIds");
+    ASSERT_EQ(devices.size(), 4u);
+    for (size_t i = 1; i < devices.size(); ++i)
+        EXPECT_TRUE(std::all_of(devices[i].begin(), devices[i].end(),
+                                [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }) &&
+                    devices[i].size() == 32)
+            << devices[i];
+}
+
+} // namespace
