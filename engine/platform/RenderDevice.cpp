@@ -25,7 +25,7 @@ SDL_Texture* Native(const Texture* t) {
 
 } // namespace
 
-std::unique_ptr<RenderDevice> RenderDevice::CreateOffscreen(int width, int height) {
+std::unique_ptr<RenderDevice> RenderDevice::CreateOffscreen(int width, int height, bool isScreen) {
     if (width <= 0 || height <= 0 || width > 16384 || height > 16384) {
         Log::Error("Bad offscreen size ", width, "x", height);
         return nullptr;
@@ -41,7 +41,7 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateOffscreen(int width, int heigh
         SDL_FreeSurface(surface);
         return nullptr;
     }
-    return std::unique_ptr<RenderDevice>(new RenderDevice(renderer, nullptr, surface));
+    return std::unique_ptr<RenderDevice>(new RenderDevice(renderer, nullptr, surface, isScreen));
 }
 
 std::unique_ptr<RenderDevice> RenderDevice::CreateForWindow(SDL_Window* window, bool vsync) {
@@ -58,11 +58,12 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateForWindow(SDL_Window* window, 
         Log::Error("Cannot create a renderer: ", SDL_GetError());
         return nullptr;
     }
-    return std::unique_ptr<RenderDevice>(new RenderDevice(renderer, window, nullptr));
+    return std::unique_ptr<RenderDevice>(new RenderDevice(renderer, window, nullptr, true));
 }
 
-RenderDevice::RenderDevice(SDL_Renderer* renderer, SDL_Window* window, SDL_Surface* surface)
-    : renderer_(renderer), window_(window), surface_(surface), alive_(std::make_shared<int>(0)) {
+RenderDevice::RenderDevice(SDL_Renderer* renderer, SDL_Window* window, SDL_Surface* surface, bool isScreen)
+    : renderer_(renderer), window_(window), surface_(surface), alive_(std::make_shared<int>(0)),
+      isScreen_(isScreen) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     RefreshOutput();
 }
@@ -91,7 +92,8 @@ bool RenderDevice::RefreshOutput() {
     GameView view = GameView::Fit(w, h);
     bool changed = !(view == view_);
     view_ = view;
-    Screen::Set(view_.width, view_.height);
+    if (isScreen_)
+        Screen::Set(view_.width, view_.height);
     SDL_Rect vp{view_.x, view_.y, view_.width, view_.height};
     SDL_RenderSetViewport(renderer_, &vp);
     ApplyClip();

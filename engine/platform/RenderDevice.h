@@ -29,7 +29,8 @@ class RenderDevice {
 public:
     /// An offscreen device drawing into memory with the software renderer, for headless runs,
     /// tools and tests. Null (logged) when it cannot be made.
-    static std::unique_ptr<RenderDevice> CreateOffscreen(int width, int height);
+    /// `isScreen` false makes a side canvas (pictures made by tools) that leaves Screen alone.
+    static std::unique_ptr<RenderDevice> CreateOffscreen(int width, int height, bool isScreen = true);
     /// A device drawing into `window` at its full output resolution (sharp on HiDPI screens).
     /// Falls back to the software renderer when no accelerated one exists.
     static std::unique_ptr<RenderDevice> CreateForWindow(SDL_Window* window, bool vsync);
@@ -37,8 +38,8 @@ public:
     RenderDevice(const RenderDevice&) = delete;
     RenderDevice& operator=(const RenderDevice&) = delete;
 
-    /// Re-reads the output size (after a window resize) and refits the game view. True when the
-    /// view changed.
+    /// Re-reads the output size (after a window resize) and refits the game view; the screen's
+    /// device also updates Screen. True when the view changed.
     bool RefreshOutput();
     const GameView& View() const { return view_; }
     int Width() const { return view_.width; }
@@ -113,7 +114,7 @@ public:
     int DrawCalls() const { return drawCalls_; }
 
 private:
-    RenderDevice(SDL_Renderer* renderer, SDL_Window* window, SDL_Surface* surface);
+    RenderDevice(SDL_Renderer* renderer, SDL_Window* window, SDL_Surface* surface, bool isScreen);
     void ApplyClip();
     /// Output-pixel rectangle (y down, right and bottom exclusive) in a flat colour.
     void FillPixels(int left, int top, int right, int bottom, Color color);
@@ -138,6 +139,7 @@ private:
     std::map<int, Texture> discs_;        ///< white anti-aliased discs by diameter
     std::vector<SDL_Vertex> sdlVertices_; ///< converted vertices, reused between calls
     int drawCalls_ = 0;
+    bool isScreen_ = true;
 };
 
 } // namespace eng

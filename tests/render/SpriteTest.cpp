@@ -14,14 +14,12 @@ class SpriteTest : public RenderTest {
 protected:
     // A 20x40 PNG: left half red, right half blue.
     void WriteHalves(const std::string& rel) {
-        auto dev = RenderDevice::CreateOffscreen(20, 40);
+        auto dev = RenderDevice::CreateOffscreen(20, 40, /*isScreen=*/false);
         ASSERT_TRUE(dev);
         dev->BeginFrame(kBlue);
         dev->FillRect({0, 0, 10, 40}, kRed);
         std::filesystem::create_directories((assets / rel).parent_path());
         ASSERT_TRUE(dev->SaveScreenshot((assets / rel).string()));
-        // The offscreen device above resized the screen; the fixture's device owns it again.
-        device->RefreshOutput();
     }
     SpriteRenderer* Make(const std::string& name, std::shared_ptr<Sprite> sprite, Vec2 pos = {}) {
         auto* obj = GameObject::New(name);
