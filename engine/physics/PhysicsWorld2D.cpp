@@ -47,6 +47,19 @@ bool Near(const Mat3& x, const Mat3& y) {
     return std::fabs(x.a - y.a) < e && std::fabs(x.b - y.b) < e && std::fabs(x.c - y.c) < e &&
            std::fabs(x.d - y.d) < e && std::fabs(x.tx - y.tx) < e && std::fabs(x.ty - y.ty) < e;
 }
+bool Finite(Vec2 p, float r) {
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(r);
+}
+/// A pose game code broke (NaN, infinity) is not handed to Box2D; the body keeps its last one.
+bool SanePose(Vec2 p, float r) {
+    if (Finite(p, r))
+        return true;
+    static bool told = false;
+    if (!told)
+        Log::Error("physics: an object with a body or collider has a non-finite position or rotation");
+    told = true;
+    return false;
+}
 Mat3 PoseMatrix(const b2Transform& xf) {
     return {xf.q.c, xf.q.s, -xf.q.s, xf.q.c, xf.p.x, xf.p.y};
 }
@@ -273,6 +286,10 @@ void PhysicsWorld2D::Attach(Collider2D* c) {
             def.type = b2_staticBody;
             h.pos = o->transform.Position().xy();
             h.rot = o->transform.Rotation();
+            if (!SanePose(h.pos, h.rot)) {
+                h.pos = {};
+                h.rot = 0;
+            }
             def.position = B2(h.pos);
             def.angle = h.rot * kDeg2Rad;
             h.body = world_->CreateBody(&def);
@@ -305,6 +322,11 @@ void PhysicsWorld2D::Build(Collider2D* c) {
     std::vector<Collider2D::Shape> raw, shapes;
     c->BuildShapes(toBody, raw);
     for (auto& s : raw) {
+        bool finite = std::isfinite(s.radius);
+        for (Vec2 p : s.points)
+            finite = finite && Finite(p, 0);
+        if (!finite)
+            continue;
         if (s.kind != Collider2D::Shape::Kind::Polygon) {
             shapes.push_back(std::move(s));
             continue;
@@ -429,6 +451,10 @@ void PhysicsWorld2D::BodyEnabled(Rigidbody2D* rb) {
         def.type = kTypes[static_cast<int>(rb->bodyType_)];
         rb->syncedPos_ = rb->transform().Position().xy();
         rb->syncedRot_ = rb->transform().Rotation();
+        if (!SanePose(rb->syncedPos_, rb->syncedRot_)) {
+            rb->syncedPos_ = {};
+            rb->syncedRot_ = 0;
+        }
         def.position = B2(rb->syncedPos_);
         def.angle = rb->syncedRot_ * kDeg2Rad;
         def.linearVelocity = B2(rb->velocity_);
@@ -536,7 +562,7 @@ void PhysicsWorld2D::SyncBodies() {
         Transform& t = rb->transform();
         Vec2 p = t.Position().xy();
         float r = t.Rotation();
-        if (p == rb->syncedPos_ && r == rb->syncedRot_)
+        if ((p == rb->syncedPos_ && r == rb->syncedRot_) || !SanePose(p, r))
             continue;
         rb->body_->SetTransform(B2(p), r * kDeg2Rad);
         // Awake, so a piece dropped onto sleeping bodies wakes them through its contacts.
@@ -548,7 +574,7 @@ void PhysicsWorld2D::SyncBodies() {
     for (auto& [obj, h] : holders_) {
         Vec2 p = obj->transform.Position().xy();
         float r = obj->transform.Rotation();
-        if (p == h.pos && r == h.rot)
+        if ((p == h.pos && r == h.rot) || !SanePose(p, r))
             continue;
         h.body->SetTransform(B2(p), r * kDeg2Rad);
         h.pos = p;
@@ -570,14 +596,13 @@ void PhysicsWorld2D::SyncBodies() {
                 continue;
             }
         }
-        if (c->dirty_) {
-            Build(c);
-        } else {
-            Mat3 toBody =
-                PoseMatrix(c->body_->GetTransform()).Inverse() * c->gameObject->transform.WorldMatrix();
-            if (!Near(toBody, c->toBody_))
-                Build(c);
+        Mat3 world = c->gameObject->transform.WorldMatrix();
+        if (!Finite({world.a, world.b}, world.c) || !Finite({world.d, world.tx}, world.ty)) {
+            SanePose({world.tx, world.ty}, world.a * world.d);
+            continue; // keeps its last shapes
         }
+        if (c->dirty_ || !Near(PoseMatrix(c->body_->GetTransform()).Inverse() * world, c->toBody_))
+            Build(c);
         if (c->layer_ != c->gameObject->layer) {
             c->layer_ = c->gameObject->layer;
             for (b2Fixture* f : c->fixtures_)

@@ -1,10 +1,13 @@
 #include "engine/physics/Rigidbody2D.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/PhysicsWorld2D.h"
 
 #include <box2d/b2_body.h>
+
+#include <cmath>
 
 namespace eng {
 
@@ -13,6 +16,15 @@ ML_REGISTER_COMPONENT(Rigidbody2D);
 namespace {
 b2Vec2 B2(Vec2 v) {
     return {v.x, v.y};
+}
+/// NaN or infinity would spread through the solver into every transform it touches: refuse it.
+bool Refuse(const char* what, std::initializer_list<float> values) {
+    for (float v : values)
+        if (!std::isfinite(v)) {
+            Log::Error("Rigidbody2D.", what, ": not a finite value, ignored");
+            return true;
+        }
+    return false;
 }
 } // namespace
 
@@ -76,22 +88,30 @@ void Rigidbody2D::SetBodyType(RigidbodyType2D t) {
 }
 
 void Rigidbody2D::SetMass(float m) {
+    if (Refuse("SetMass", {m}))
+        return;
     mass_ = m > 1e-4f ? m : 1e-4f;
     if (body_)
         PhysicsWorld2D::Get().ApplyMass(this);
 }
 
 void Rigidbody2D::SetGravityScale(float s) {
+    if (Refuse("SetGravityScale", {s}))
+        return;
     gravityScale_ = s;
     ApplySettings();
 }
 
 void Rigidbody2D::SetLinearDrag(float d) {
+    if (Refuse("SetLinearDrag", {d}))
+        return;
     linearDrag_ = d;
     ApplySettings();
 }
 
 void Rigidbody2D::SetAngularDrag(float d) {
+    if (Refuse("SetAngularDrag", {d}))
+        return;
     angularDrag_ = d;
     ApplySettings();
 }
@@ -124,6 +144,8 @@ Vec2 Rigidbody2D::velocity() const {
 }
 
 void Rigidbody2D::SetVelocity(Vec2 v) {
+    if (Refuse("SetVelocity", {v.x, v.y}))
+        return;
     velocity_ = v;
     if (body_) {
         body_->SetLinearVelocity(B2(v));
@@ -137,6 +159,8 @@ float Rigidbody2D::angularVelocity() const {
 }
 
 void Rigidbody2D::SetAngularVelocity(float dps) {
+    if (Refuse("SetAngularVelocity", {dps}))
+        return;
     angularVelocity_ = dps;
     if (body_) {
         body_->SetAngularVelocity(dps * kDeg2Rad);
@@ -159,6 +183,8 @@ float Rigidbody2D::rotation() const {
 }
 
 void Rigidbody2D::AddForce(Vec2 force, ForceMode2D mode) {
+    if (Refuse("AddForce", {force.x, force.y}))
+        return;
     if (!body_ || bodyType_ != RigidbodyType2D::Dynamic)
         return;
     if (mode == ForceMode2D::Impulse)
@@ -168,6 +194,8 @@ void Rigidbody2D::AddForce(Vec2 force, ForceMode2D mode) {
 }
 
 void Rigidbody2D::AddForceAtPosition(Vec2 force, Vec2 p, ForceMode2D mode) {
+    if (Refuse("AddForceAtPosition", {force.x, force.y, p.x, p.y}))
+        return;
     if (!body_ || bodyType_ != RigidbodyType2D::Dynamic)
         return;
     if (mode == ForceMode2D::Impulse)
@@ -177,6 +205,8 @@ void Rigidbody2D::AddForceAtPosition(Vec2 force, Vec2 p, ForceMode2D mode) {
 }
 
 void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
+    if (Refuse("AddTorque", {torque}))
+        return;
     if (!body_ || bodyType_ != RigidbodyType2D::Dynamic)
         return;
     if (mode == ForceMode2D::Impulse)
@@ -186,10 +216,14 @@ void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
 }
 
 void Rigidbody2D::MovePosition(Vec2 p) {
+    if (Refuse("MovePosition", {p.x, p.y}))
+        return;
     movePosition_ = p;
 }
 
 void Rigidbody2D::MoveRotation(float degrees) {
+    if (Refuse("MoveRotation", {degrees}))
+        return;
     moveRotation_ = degrees;
 }
 

@@ -215,3 +215,27 @@ TEST_F(BodyTest, PiecesMovedByCodeWakeSleepingBodies) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(BodyTest, NonFiniteInputIsRefusedAndTheWorldCarriesOn) {
+    const float nan = std::nanf("");
+    Box("floor", {0, -1}, {20, 1});
+    Rigidbody2D* rb = Box("box", {0, 0.01f}, {1, 1}, RigidbodyType2D::Dynamic)->GetComponent<Rigidbody2D>();
+    GameObject* post = Box("post", {3, 0}, {1, 1});
+    Steps(1);
+    rb->SetVelocity({nan, 0});
+    rb->AddForce({0, std::numeric_limits<float>::infinity()});
+    rb->MovePosition({nan, nan});
+    rb->SetMass(nan);
+    EXPECT_EQ(Log::Errors().size(), 4u);
+    post->transform.localPosition = {nan, 0, 0}; // broken by game code
+    Steps(30);
+    EXPECT_TRUE(std::isfinite(rb->transform().Position().y));
+    EXPECT_NEAR(rb->transform().Position().y, 0, 0.02f);
+    EXPECT_EQ(rb->mass(), 1);
+    EXPECT_TRUE(Physics2D::OverlapPoint({3, 0})); // the post stays where it last was
+    Log::ClearErrors();
+}
+
+} // namespace
