@@ -2,6 +2,9 @@
 
 #include "app/Report.h"
 #include "app/Scenario.h"
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/anim/SkeletonData.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Application.h"
 #include "engine/core/Automation.h"
@@ -74,8 +77,10 @@ int Program::Run() {
     eng::Random::Seed(
         options_.seed ? *options_.seed
                       : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
-    if (options_.validate)
+    if (options_.validate) {
+        eng::Application::SetHeadless(true); // checks need no window or sound device
         return Validate();
+    }
 
     if (!options_.scenario.empty()) {
         std::string error;
@@ -211,8 +216,19 @@ int Program::Validate() {
             --checked;
         } else if (rel.rfind("scenes/", 0) == 0) {
             eng::SceneManager::Validate(stem.substr(7));
-        } else if (rel.rfind("locale/", 0) == 0 || rel == "settings.json" || rel.rfind("anim/", 0) == 0 ||
-                   rel.rfind("skeletons/", 0) == 0) {
+        } else if (rel.rfind("anim/", 0) == 0) {
+            // Controllers have states; everything else there is a clip.
+            std::string text;
+            eng::Json j;
+            if (eng::Resources::ReadText(rel, text) && eng::ParseJson(text, rel, j)) {
+                if (j.is_object() && j.contains("states"))
+                    eng::AnimatorController::Load(stem);
+                else
+                    eng::AnimationClip::Load(stem);
+            }
+        } else if (rel.rfind("skeletons/", 0) == 0) {
+            eng::SkeletonData::Load(stem);
+        } else if (rel.rfind("locale/", 0) == 0 || rel == "settings.json") {
             std::string text;
             eng::Json j;
             if (eng::Resources::ReadText(rel, text) && eng::ParseJson(text, rel, j) && !j.is_object())
