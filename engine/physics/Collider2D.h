@@ -55,6 +55,8 @@ public:
     bool OverlapPoint(Vec2 worldPoint) const;
     /// True while the last fixed step found this collider touching or overlapping `other`.
     bool IsTouching(const Collider2D* other) const;
+    /// Creation order number, unique for the run; orders reports and query results repeatably.
+    uint32_t id() const { return id_; }
     /// True while the collider takes part in the simulation.
     bool IsAttached() const { return attached_; }
 

@@ -59,7 +59,9 @@ std::vector<Collider2D*> OverlapAll(const b2DistanceProxy& probe, const b2AABB& 
     std::vector<std::pair<float, Collider2D*>> keyed;
     for (Collider2D* c : out)
         keyed.push_back({ZOf(c), c});
-    std::stable_sort(keyed.begin(), keyed.end(), [](auto& x, auto& y) { return x.first < y.first; });
+    std::sort(keyed.begin(), keyed.end(), [](auto& x, auto& y) {
+        return x.first != y.first ? x.first < y.first : x.second->id() < y.second->id();
+    });
     for (size_t i = 0; i < keyed.size(); ++i)
         out[i] = keyed[i].second;
     return out;
@@ -184,8 +186,9 @@ std::vector<RaycastHit2D> Physics2D::Cast(Vec2 origin, float radius, Vec2 direct
             *same = h;
         return true;
     });
-    std::stable_sort(hits.begin(), hits.end(),
-                     [](const RaycastHit2D& a, const RaycastHit2D& b) { return a.distance < b.distance; });
+    std::sort(hits.begin(), hits.end(), [](const RaycastHit2D& a, const RaycastHit2D& b) {
+        return a.distance != b.distance ? a.distance < b.distance : a.collider->id() < b.collider->id();
+    });
     if (firstOnly && hits.size() > 1)
         hits.resize(1);
     return hits;
@@ -248,8 +251,9 @@ std::vector<RaycastHit2D> Physics2D::GetRayIntersectionAll(Vec3 origin, Vec3 dir
         hits.push_back(h);
         return true;
     });
-    std::stable_sort(hits.begin(), hits.end(),
-                     [](const RaycastHit2D& x, const RaycastHit2D& y) { return x.distance < y.distance; });
+    std::sort(hits.begin(), hits.end(), [](const RaycastHit2D& x, const RaycastHit2D& y) {
+        return x.distance != y.distance ? x.distance < y.distance : x.collider->id() < y.collider->id();
+    });
     return hits;
 }
 

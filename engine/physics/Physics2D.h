@@ -27,7 +27,7 @@ struct RaycastHit2D {
 /// Queries against the 2D world. Masks select layers by bit; the default skips "Ignore Raycast".
 /// Queries hit triggers unless queriesHitTriggers is false, and a cast that starts inside a collider
 /// hits it at distance 0. Results of the All forms are sorted: casts by distance, overlaps by z
-/// (then creation order). Shapes that only touch count as overlapping.
+/// (ties in creation order). Shapes that only touch count as overlapping.
 class Physics2D {
 public:
     static constexpr unsigned kDefaultRaycastLayers = ~(1u << 2);
