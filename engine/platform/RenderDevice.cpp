@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/MeshBuilder.h"
+#include "engine/platform/MeshClipper.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/TextRasterizer.h"
 #include "engine/platform/TextureImpl.h"
@@ -131,6 +132,26 @@ void RenderDevice::DrawGeometry(std::span<const Vertex> vertices, std::span<cons
     SDL_Texture* native = Native(texture);
     if (texture && !native)
         return; // a missing picture draws nothing rather than a white box
+    // Geometry reaching far past the view is cut to a margin around it first: the software
+    // renderer's fixed-point edges overflow on coordinates far outside it.
+    const float vw = float(view_.width), vh = float(view_.height);
+    bool far = false;
+    for (const Vertex& v : vertices)
+        far = far || !(std::fabs(v.position.x) < 4 * vw + vh) || !(std::fabs(v.position.y) < 4 * vh + vw);
+    if (far) {
+        Mesh in, cut;
+        in.vertices.assign(vertices.begin(), vertices.end());
+        in.indices.assign(indices.begin(), indices.end() - long(indices.size() % 3));
+        for (int i : in.indices)
+            if (i < 0 || size_t(i) >= in.vertices.size())
+                return;
+        const Vec2 margin[4] = {{-vw, -vh}, {2 * vw, -vh}, {2 * vw, 2 * vh}, {-vw, 2 * vh}};
+        MeshClipper::KeepInside(in, margin, cut);
+        if (cut.Empty())
+            return;
+        DrawGeometry(cut.vertices, cut.indices, texture);
+        return;
+    }
     const float h = float(view_.height);
     sdlVertices_.resize(vertices.size());
     for (size_t i = 0; i < vertices.size(); ++i) {

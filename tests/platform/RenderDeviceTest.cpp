@@ -193,6 +193,12 @@ TEST_F(RenderDeviceTest, HugePicturesAndShapesDrawOnlyWhatIsSeen) {
     dev->FillCircle({45, -1e6f}, 1e6f + 80, kGreen); // its top arc crosses the view's middle
     ExpectColor(At(45, 70), kGreen);
     ExpectColor(At(45, 90), kWhite);
+    // A triangle billions of pixels across: the part on the view is still drawn.
+    dev->BeginFrame(kWhite);
+    const Vec2 tri[3] = {{-3e9f, -3e9f}, {3e9f, -3e9f}, {45, 80}};
+    dev->FillPolygon(tri, kBlue);
+    ExpectColor(At(45, 40), kBlue);
+    ExpectColor(At(45, 120), kWhite);
 }
 
 TEST(RenderDeviceLetterbox, WideOutputDrawsIntoTheCentredPortraitView) {
