@@ -3,6 +3,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/ui/CanvasGroup.h"
 #include "services/AnimSP.h"
 #include "services/GameAudioMgr.h"
 #include "ui/PanelManager.h"
@@ -38,6 +39,7 @@ void PanelBase::ShowPanel(bool show, const ParamDatas& paramDatas) {
         if (closing_ && gameObject->ActiveSelf())
             gameObject->SetActive(false);
         closing_ = false;
+        SetBlocksInput(true);
         gameObject->SetActive(true);
         InitData(paramDatas);
         sound = AudioType::PopupOpen;
@@ -49,6 +51,8 @@ void PanelBase::ShowPanel(bool show, const ParamDatas& paramDatas) {
             return;
         }
         closing_ = true;
+        // A panel on its way out lets taps through to what lies under it.
+        SetBlocksInput(false);
         anim->SetTrigger("Close");
         sound = AudioType::PopupClose;
     }
@@ -56,6 +60,11 @@ void PanelBase::ShowPanel(bool show, const ParamDatas& paramDatas) {
     if (pm && pm->CheckSound(panelType))
         if (GameAudioMgr* audio = GameAudioMgr::GetInstance())
             audio->PlaySound(sound);
+}
+
+void PanelBase::SetBlocksInput(bool blocks) {
+    if (auto* group = gameObject->GetComponent<eng::CanvasGroup>())
+        group->blocksRaycasts = blocks;
 }
 
 void PanelBase::OnBack() {

@@ -40,5 +40,6 @@ protected:
     virtual void InitData(const ParamDatas& paramDatas);
 
 private:
+    void SetBlocksInput(bool blocks);
     bool closing_ = false;
 };
