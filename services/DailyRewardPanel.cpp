@@ -1,0 +1,124 @@
+#include "services/DailyRewardPanel.h"
+
+#include "core/StaticData.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/locale/Localize.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "services/AdsManager.h"
+#include "services/DailyRewardManager.h"
+#include "services/DailyRewardUI.h"
+
+#include <string>
+
+ML_REGISTER_COMPONENT(DailyRewardPanel, PanelBase);
+
+namespace {
+constexpr float kWatchCheckSeconds = 5.0f;
+}
+
+void DailyRewardPanel::Reflect(eng::Fields<DailyRewardPanel>& f) {
+    f.Inherit<PanelBase>();
+    f.Add("claimBtn", &DailyRewardPanel::claimBtn);
+    f.Add("watchAdsBtn", &DailyRewardPanel::watchAdsBtn);
+    f.Add("closeBtn", &DailyRewardPanel::closeBtn);
+    f.Add("lstDaily", &DailyRewardPanel::lstDaily);
+    f.Add("hintCountText", &DailyRewardPanel::hintCountText);
+    f.Add("statusText", &DailyRewardPanel::statusText);
+}
+
+bool DailyRewardPanel::CanClaim() {
+    return DailyRewardManager::CheckAvailableReward() > 0 && DailyRewardManager::IsClockReady();
+}
+
+void DailyRewardPanel::Awake() {
+    PanelBase::Awake();
+    if (eng::Button* b = claimBtn.Get())
+        b->onClick.AddListener([this] { OnClaim(); });
+    if (eng::Button* b = closeBtn.Get())
+        b->onClick.AddListener([this] { OnBack(); });
+    // One handler for the panel's life, so a press runs exactly one advert.
+    if (eng::Button* b = watchAdsBtn.Get())
+        b->onClick.AddListener([this] { OnWatchAds(); });
+    CheckWatchButton();
+}
+
+void DailyRewardPanel::Start() {
+    UpdateUI();
+}
+
+void DailyRewardPanel::InitData(const ParamDatas&) {
+    // Each showing: the time may have become known (or failed) since the panel first started.
+    UpdateUI();
+}
+
+void DailyRewardPanel::CheckWatchButton() {
+    // A video is offered only when it pays: a reward is waiting to be claimed.
+    if (eng::Button* b = watchAdsBtn.Get())
+        b->interactable = AdsManager::isRewardVideoAvaiable() && CanClaim();
+}
+
+void DailyRewardPanel::UpdateUI() {
+    int available = DailyRewardManager::CheckAvailableReward();
+    int last = DailyRewardManager::GetLastReward();
+    bool any = false;
+    for (auto& ref : lstDaily) {
+        DailyRewardUI* tile = ref.Get();
+        if (!tile)
+            continue;
+        if (tile->day == available) {
+            tile->state = DailyRewardUI::RewardState::UNCLAIMED_AVAILABLE;
+            any = true;
+        } else if (last < tile->day) {
+            tile->state = DailyRewardUI::RewardState::UNCLAIMED_UNAVAILABLE;
+        } else {
+            tile->state = DailyRewardUI::RewardState::CLAIMED;
+        }
+        tile->Refresh();
+    }
+    if (eng::Button* b = claimBtn.Get())
+        b->interactable = any && DailyRewardManager::IsClockReady();
+    CheckWatchButton();
+    if (eng::Text* t = hintCountText.Get())
+        t->text = "x" + std::to_string(StaticData::userData.hintCount);
+    if (eng::Localize* s = statusText.Get()) {
+        bool failed = DailyRewardManager::IsClockFailed();
+        s->gameObject->SetActive(failed);
+        if (failed)
+            s->SetTerm("DailyReward_NoTime");
+    }
+}
+
+void DailyRewardPanel::OnClaim() {
+    eng::Ref<DailyRewardPanel> self(this);
+    DailyRewardManager::onGetPrize(false, [self] {
+        if (self)
+            self->UpdateUI();
+    });
+}
+
+void DailyRewardPanel::OnWatchAds() {
+    eng::Ref<DailyRewardPanel> self(this);
+    AdsManager::ShowRewardVideo([self] {
+        DailyRewardPanel* p = self.Get();
+        if (!p)
+            return;
+        p->claimAds = true;
+        DailyRewardManager::onGetPrize(true, [self] {
+            if (self)
+                self->UpdateUI();
+        });
+    });
+}
+
+void DailyRewardPanel::Update() {
+    if (claimAds)
+        return;
+    checkTime += eng::Time::deltaTime;
+    if (checkTime < kWatchCheckSeconds)
+        return;
+    checkTime = 0;
+    CheckWatchButton();
+}

@@ -1,0 +1,153 @@
+#include "services/DailyRewardPanel.h"
+#include "engine/locale/Localize.h"
+#include "engine/services/AdvertView.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "services/DailyRewardManager.h"
+#include "services/DailyRewardUI.h"
+#include "services/DailyRewards.h"
+#include "tests/net/LocalServer.h"
+#include "tests/services/ServicesTest.h"
+
+using namespace eng;
+
+namespace {
+
+using State = DailyRewardUI::RewardState;
+
+class DailyRewardPanelTest : public ServicesTest {
+protected:
+    DailyRewards* MakeRewards(bool cloud = false, std::string clockUrl = {}) {
+        GameObject* o = GameObject::New("DailyRewardManager");
+        auto* d = o->AddComponent<DailyRewards>();
+        d->useCloudClock = cloud;
+        if (!clockUrl.empty()) {
+            CloudClock c;
+            c.url = clockUrl;
+            d->cloudClockList = {c};
+        }
+        o->AddComponent<DailyRewardManager>();
+        EXPECT_TRUE(RunUntil([d] { return d->isInitialized || d->isErrorConnect; }));
+        return d;
+    }
+    static Button* MakeButton(GameObject* parent, const char* name) {
+        return GameObject::New(name, parent)->AddComponent<Button>();
+    }
+    /// A panel with seven tiles, built inactive and then shown.
+    DailyRewardPanel* MakePanel() {
+        GameObject* root = GameObject::New("DailyRewardPanel");
+        root->SetActive(false);
+        auto* p = root->AddComponent<DailyRewardPanel>();
+        p->panelType = PanelType::DailyRewardPanel;
+        p->claimBtn = MakeButton(root, "claimBtn");
+        p->watchAdsBtn = MakeButton(root, "watchAdsBtn");
+        p->closeBtn = MakeButton(root, "closeBtn");
+        p->hintCountText = GameObject::New("hintCountText", root)->AddComponent<Text>();
+        GameObject* status = GameObject::New("statusText", root);
+        status->AddComponent<Text>();
+        p->statusText = status->AddComponent<Localize>();
+        for (int day = 1; day <= 7; ++day) {
+            GameObject* t = GameObject::New("day" + std::to_string(day), root);
+            auto* tile = t->AddComponent<DailyRewardUI>();
+            tile->day = day;
+            GameObject* label = GameObject::New("label", t);
+            label->AddComponent<Text>();
+            tile->dayParams = label->AddComponent<Localize>();
+            tile->activeObj = GameObject::New("activeObj", t);
+            tile->deactiveObj = GameObject::New("deactiveObj", t);
+            tile->doneObj = GameObject::New("doneObj", t);
+            p->lstDaily.push_back(tile);
+        }
+        root->SetActive(true);
+        Frames(1);
+        return p;
+    }
+    static std::vector<State> States(DailyRewardPanel* p) {
+        std::vector<State> out;
+        for (auto& t : p->lstDaily)
+            out.push_back(t->state);
+        return out;
+    }
+};
+
+TEST_F(DailyRewardPanelTest, AFreshInstallClaimsDayOneFromThePanel) {
+    MakeRewards();
+    DailyRewardPanel* p = MakePanel();
+    EXPECT_EQ(p->lstDaily[0]->dayParams->GetParameter("DAY_INDEX"), "1");
+    EXPECT_EQ(p->lstDaily[6]->dayParams->GetParameter("DAY_INDEX"), "7");
+    std::vector<State> fresh(7, State::UNCLAIMED_UNAVAILABLE);
+    fresh[0] = State::UNCLAIMED_AVAILABLE;
+    EXPECT_EQ(States(p), fresh);
+    EXPECT_TRUE(p->lstDaily[0]->activeObj->ActiveSelf());
+    EXPECT_FALSE(p->lstDaily[1]->activeObj->ActiveSelf());
+    EXPECT_TRUE(p->claimBtn->interactable);
+    EXPECT_FALSE(p->statusText->gameObject->ActiveSelf());
+    EXPECT_EQ(p->hintCountText->text, "x3");
+
+    p->claimBtn->onClick.Invoke();
+    EXPECT_EQ(StaticData::userData.hintCount, 4);
+    EXPECT_EQ(p->hintCountText->text, "x4");
+    EXPECT_EQ(p->lstDaily[0]->state, State::CLAIMED);
+    EXPECT_TRUE(p->lstDaily[0]->doneObj->ActiveSelf());
+    EXPECT_TRUE(p->lstDaily[0]->deactiveObj->ActiveSelf());
+    EXPECT_FALSE(p->claimBtn->interactable);
+    EXPECT_FALSE(p->watchAdsBtn->interactable);
+}
+
+TEST_F(DailyRewardPanelTest, TilesFollowTheCycle) {
+    DailyRewards* d = MakeRewards();
+    DateTime claimed = *DateTime::FromParts(2026, 12, 10, 8, 0, 0, 0, DateTime::Kind::Local);
+    Preferences::SetInt("LastReward", 3);
+    Preferences::SetString("LastRewardTime", claimed.ToRoundTrip());
+    d->now = claimed.AddHours(25);
+    d->CheckRewards();
+    DailyRewardPanel* p = MakePanel();
+    EXPECT_EQ(States(p), (std::vector<State>{State::CLAIMED, State::CLAIMED, State::CLAIMED,
+                                             State::UNCLAIMED_AVAILABLE, State::UNCLAIMED_UNAVAILABLE,
+                                             State::UNCLAIMED_UNAVAILABLE, State::UNCLAIMED_UNAVAILABLE}));
+}
+
+TEST_F(DailyRewardPanelTest, WatchingAVideoDoublesTheClaim) {
+    if (!Application::IsNetworkReachable())
+        GTEST_SKIP() << "adverts load only while a network is up";
+    auto* ads = GameObject::New("AdsManager")->AddComponent<AdsManager>();
+    ASSERT_TRUE(RunUntil([ads] { return ads->loadVideo; }));
+    DailyRewards* d = MakeRewards();
+    d->rewards[0].reward = 2;
+    DailyRewardPanel* p = MakePanel();
+    EXPECT_TRUE(p->watchAdsBtn->interactable);
+    p->watchAdsBtn->onClick.Invoke();
+    EXPECT_EQ(StaticData::userData.hintCount, 3); // nothing until the video has run and closed
+    ASSERT_TRUE(RunUntil([] { return GameObject::Find("Advert/closeBtn") != nullptr; }));
+    TapObject("Advert/closeBtn");
+    Frames(1);
+    EXPECT_EQ(StaticData::userData.hintCount, 7);
+    EXPECT_TRUE(p->claimAds);
+    EXPECT_EQ(p->lstDaily[0]->state, State::CLAIMED);
+    EXPECT_EQ(p->hintCountText->text, "x7");
+}
+
+TEST_F(DailyRewardPanelTest, WithoutTheTimeNothingCanBeClaimedAndThePanelSaysWhy) {
+    UseSettings({{"clockTimeoutSeconds", 0.3}});
+    MakeRewards(true, DeadUrl());
+    DailyRewardPanel* p = MakePanel();
+    EXPECT_EQ(p->lstDaily[0]->state, State::UNCLAIMED_AVAILABLE);
+    EXPECT_FALSE(p->claimBtn->interactable);
+    EXPECT_FALSE(p->watchAdsBtn->interactable);
+    ASSERT_TRUE(p->statusText->gameObject->ActiveSelf());
+    EXPECT_EQ(p->statusText->term, "DailyReward_NoTime");
+    p->claimBtn->onClick.Invoke(); // a press that slips through pays nothing
+    EXPECT_EQ(StaticData::userData.hintCount, 3);
+}
+
+TEST_F(DailyRewardPanelTest, EveryLanguageSaysWhyThereIsNoTime) {
+    for (const char* code : {"en", "es", "fr", "de", "pt", "ru"}) {
+        std::ifstream in(std::string(MINDLOOM_ASSETS_DIR) + "/locale/" + code + "/dailyreward.json");
+        ASSERT_TRUE(in.good()) << code;
+        auto j = nlohmann::json::parse(in);
+        EXPECT_TRUE(j.contains("DailyReward_NoTime")) << code;
+        EXPECT_NE(j.value("DailyReward_Day", "").find("{[DAY_INDEX]}"), std::string::npos) << code;
+    }
+}
+
+} // namespace
