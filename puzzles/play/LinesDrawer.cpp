@@ -4,10 +4,13 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
+#include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/Camera.h"
+
+#include <cmath>
 
 ML_REGISTER_COMPONENT(LinesDrawer);
 
@@ -32,7 +35,9 @@ void LinesDrawer::Start() {
 }
 
 void LinesDrawer::Update() {
-    if (eng::Input::GetMouseButtonDown(0))
+    // While the game is paused its panels take the finger; a stroke behind them would stay in the
+    // level with its physics stopped.
+    if (eng::Input::GetMouseButtonDown(0) && eng::Time::timeScale > 0)
         BeginDraw();
     if (currentLine && eng::Input::GetMouseButton(0))
         Draw();
@@ -52,6 +57,16 @@ void LinesDrawer::BeginDraw() {
     if (!obj)
         return;
     obj->name = "Line(Clone)";
+    eng::Mat3 m = obj->transform.WorldMatrix();
+    if (std::fabs(m.tx) + std::fabs(m.ty) + std::fabs(m.a - 1) + std::fabs(m.d - 1) + std::fabs(m.b) +
+            std::fabs(m.c) >
+        1e-4f) {
+        static bool warned = false;
+        if (!warned)
+            eng::Log::Warning("LinesDrawer on ", gameObject->name,
+                              ": lines are not at the world origin, they will not lie under the finger");
+        warned = true;
+    }
     Line* line = obj->GetComponent<Line>();
     if (!line) {
         eng::Log::Error("LinesDrawer: the line template ", linePrefab->File(), " has no Line");

@@ -19,6 +19,7 @@ class Template;
 /// "Line(Clone)" under this object), holding adds points, a release or an obstacle on a
 /// `cantDrawOverLayer` layer ends it. A line of one point or none is thrown away; a kept one becomes
 /// dynamic when `useRigidBody` and is announced through `endDraw` while CurrentLine still answers it.
+/// No stroke begins while the game is paused (time scale 0).
 class LinesDrawer : public eng::Component {
 public:
     using Callback = std::function<void()>;

@@ -34,9 +34,10 @@ protected:
         o->AddComponent<BoxCollider2D>();
         return o;
     }
+    /// A check area, behind the pieces so a press lands on the piece.
     GameObject* Area(const std::string& name, Vec2 at) {
         auto* o = GameObject::New(name);
-        o->transform.localPosition = Vec3(at, 0);
+        o->transform.localPosition = Vec3(at, 1);
         auto* c = o->AddComponent<BoxCollider2D>();
         c->SetTrigger(true);
         return o;

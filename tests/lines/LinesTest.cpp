@@ -187,3 +187,15 @@ TEST_F(LinesTest, ADynamicLineFallsWithItsMassAndAKinematicOneStays) {
         Frame();
     }
 }
+
+TEST_F(LinesTest, NoStrokeBeginsWhileTheGameIsPaused) {
+    Time::timeScale = 0;
+    Press({-1, 0});
+    Hold({0, 0});
+    Hold({1, 0});
+    Release({1, 0});
+    Time::timeScale = 1;
+    EXPECT_TRUE(Lines().empty());
+    EXPECT_EQ(started, 0);
+    EXPECT_EQ(ended, 0);
+}
