@@ -5,7 +5,10 @@
 #include "engine/core/Reflection.h"
 #include "engine/physics/Bounds.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 class b2Body;
@@ -26,9 +29,40 @@ class Collider2D : public Component {
 public:
     /// A shape in the frame of the body the collider sits on (internal to the physics layer).
     struct Shape {
+        /// Up to 8 points kept inline: a long line rebuilds thousands of segments.
+        class Points {
+        public:
+            Points() = default;
+            Points(std::initializer_list<Vec2> l) {
+                for (Vec2 p : l)
+                    push_back(p);
+            }
+            Points& operator=(const std::vector<Vec2>& v) {
+                n_ = 0;
+                for (Vec2 p : v)
+                    push_back(p);
+                return *this;
+            }
+            void push_back(Vec2 p) {
+                if (n_ < kMax)
+                    v_[n_++] = p;
+            }
+            size_t size() const { return n_; }
+            const Vec2& operator[](size_t i) const { return v_[i]; }
+            const Vec2* begin() const { return v_.data(); }
+            const Vec2* end() const { return v_.data() + n_; }
+            bool operator==(const Points& o) const {
+                return n_ == o.n_ && std::equal(begin(), end(), o.begin());
+            }
+
+        private:
+            static constexpr size_t kMax = 8;
+            std::array<Vec2, kMax> v_{};
+            size_t n_ = 0;
+        };
         enum class Kind { Circle, Polygon, Segment } kind = Kind::Circle;
-        std::vector<Vec2> points; ///< circle: centre; polygon: convex, counter-clockwise; segment: 2
-        float radius = 0;         ///< circle radius, or the rounding of a segment
+        Points points;    ///< circle: centre; polygon: convex, counter-clockwise; segment: 2
+        float radius = 0; ///< circle radius, or the rounding of a segment
         bool operator==(const Shape&) const = default;
     };
 

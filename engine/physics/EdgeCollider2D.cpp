@@ -29,6 +29,7 @@ void EdgeCollider2D::BuildShapes(const Mat3& toBody, std::vector<Shape>& out) co
     float r = std::fabs(edgeRadius_) * MaxScale(toBody);
     bool have = false;
     Vec2 last;
+    out.reserve(out.size() + points_.size());
     for (Vec2 p : points_) {
         Vec2 q = toBody.Apply(p + offset());
         if (!std::isfinite(q.x) || !std::isfinite(q.y))
@@ -38,7 +39,7 @@ void EdgeCollider2D::BuildShapes(const Mat3& toBody, std::vector<Shape>& out) co
         if (have) {
             Shape s;
             s.kind = Shape::Kind::Segment;
-            s.points = {last, q};
+            s.points = Shape::Points{last, q};
             s.radius = r;
             out.push_back(std::move(s));
         }

@@ -332,11 +332,11 @@ void PhysicsWorld2D::Build(Collider2D* c) {
             continue;
         }
         // Box2D wants convex, counter-clockwise, at most 8 distinct vertices and a real area.
-        auto hull = ShapeGeometry::Hull(s.points);
+        auto hull = ShapeGeometry::Hull({s.points.begin(), s.points.end()});
         if (hull.empty())
             continue;
         if (hull.size() <= b2_maxPolygonVertices) {
-            s.points = std::move(hull);
+            s.points = hull;
             shapes.push_back(std::move(s));
             continue;
         }
@@ -345,7 +345,7 @@ void PhysicsWorld2D::Build(Collider2D* c) {
         for (auto& piece : pieces) {
             Collider2D::Shape part;
             part.kind = Collider2D::Shape::Kind::Polygon;
-            part.points = std::move(piece);
+            part.points = piece;
             shapes.push_back(std::move(part));
         }
     }
@@ -588,6 +588,11 @@ void PhysicsWorld2D::SyncBodies() {
             });
     }
     std::vector<Collider2D*> moved;
+    // Many colliders share an object (a drawn line has one disc per point): reuse its matrices.
+    const GameObject* lastObj = nullptr;
+    Mat3 world;
+    const b2Body* lastBody = nullptr;
+    Mat3 toBodyFrame;
     for (Collider2D* c : colliders_) {
         if (c->gameObject->Parent() != c->parentSeen_) {
             c->parentSeen_ = c->gameObject->Parent();
@@ -596,12 +601,19 @@ void PhysicsWorld2D::SyncBodies() {
                 continue;
             }
         }
-        Mat3 world = c->gameObject->transform.WorldMatrix();
+        if (c->gameObject != lastObj) {
+            lastObj = c->gameObject;
+            world = c->gameObject->transform.WorldMatrix();
+        }
         if (!Finite({world.a, world.b}, world.c) || !Finite({world.d, world.tx}, world.ty)) {
             SanePose({world.tx, world.ty}, world.a * world.d);
             continue; // keeps its last shapes
         }
-        if (c->dirty_ || !Near(PoseMatrix(c->body_->GetTransform()).Inverse() * world, c->toBody_))
+        if (c->body_ != lastBody) {
+            lastBody = c->body_;
+            toBodyFrame = PoseMatrix(c->body_->GetTransform()).Inverse();
+        }
+        if (c->dirty_ || !Near(toBodyFrame * world, c->toBody_))
             Build(c);
         if (c->layer_ != c->gameObject->layer) {
             c->layer_ = c->gameObject->layer;

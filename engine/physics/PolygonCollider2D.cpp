@@ -27,7 +27,7 @@ void PolygonCollider2D::BuildShapes(const Mat3& toBody, std::vector<Shape>& out)
     for (auto& piece : pieces) {
         Shape s;
         s.kind = Shape::Kind::Polygon;
-        s.points = std::move(piece);
+        s.points = piece;
         out.push_back(std::move(s));
     }
 }
