@@ -23,7 +23,8 @@ struct Collision2D;
 ///    and timers, LateUpdate, render, then deferred destroys.
 ///  - OnDisable: when it stops being enabled-and-active (also before OnDestroy).
 ///  - OnDestroy: once, when the object or component is really removed (end of frame), if it awoke.
-/// Disabled components get no Update/FixedUpdate/LateUpdate and no pointer or contact events.
+/// Disabled components get no Update/FixedUpdate/LateUpdate and no pointer events; contact and
+/// trigger reports still reach them (a locked piece keeps telling its level what it touches).
 class Component;
 void Destroy(Component* c);
 void Destroy(GameObject* obj);
