@@ -1,7 +1,7 @@
 // Writes a player record and stored preferences into a data folder before a scenario runs, so a
 // scenario can start from any point of a player's progress.
 //
-//   scenario_seed DIR [record.<member>=<value>]... [prefs.<key>=<int>]...
+//   scenario_seed DIR [record.<member>=<value>]... [prefs.<key>=<int or text>]...
 //
 // Record members: currentLevel, hintCount (integers), currentIQ (number), musicIsOn, soundIsOn,
 // vibrateIsOn (true/false). Unnamed members keep the values of a new record.
@@ -53,7 +53,7 @@ bool SetMember(UserData& u, const std::string& key, const std::string& value) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: scenario_seed DIR [record.member=value]... [prefs.key=int]...\n");
+        std::fprintf(stderr, "usage: scenario_seed DIR [record.member=value]... [prefs.key=value]...\n");
         return 2;
     }
     eng::Application::SetPersistentDataPath(argv[1]);
@@ -71,8 +71,9 @@ int main(int argc, char** argv) {
         int n = 0;
         if (scope == "record" && SetMember(record, key, value)) {
             writeRecord = true;
-        } else if (scope == "prefs" && ParseInt(value, n)) {
-            if (!eng::Preferences::SetInt(key, n))
+        } else if (scope == "prefs") {
+            if (!(ParseInt(value, n) ? eng::Preferences::SetInt(key, n)
+                                     : eng::Preferences::SetString(key, value)))
                 return 1;
         } else {
             std::fprintf(stderr, "scenario_seed: cannot apply %s\n", argv[i]);
