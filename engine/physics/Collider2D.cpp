@@ -51,9 +51,15 @@ void Collider2D::SetTrigger(bool on) {
     if (on == isTrigger_)
         return;
     isTrigger_ = on;
-    // A trigger and a solid shape report differently: end the old kind of contact first.
+    // Contacts follow at the next step: a pair that stays a trigger pair keeps going, one that
+    // changes kind ends as the old kind and starts as the new.
+    for (b2Fixture* fx : fixtures_) {
+        fx->SetSensor(on);
+        fx->Refilter();
+    }
+    // Box2D does not wake a body whose contact ends by becoming a sensor one.
     if (attached_)
-        PhysicsWorld2D::Get().ColliderChanged(this);
+        PhysicsWorld2D::Get().WakeTouching(this);
 }
 
 void Collider2D::SetFriction(float v) {

@@ -250,13 +250,6 @@ void PhysicsWorld2D::ColliderDisabled(Collider2D* c) {
         Detach(c, Pairs::ReportExits);
 }
 
-void PhysicsWorld2D::ColliderChanged(Collider2D* c) {
-    if (!c->attached_)
-        return;
-    Detach(c, Pairs::ReportExits);
-    QueueAttach(c);
-}
-
 void PhysicsWorld2D::FlushAttaches() {
     if (pending_.empty() || world_->IsLocked())
         return;
@@ -309,7 +302,19 @@ void PhysicsWorld2D::Attach(Collider2D* c) {
     Build(c);
 }
 
+void PhysicsWorld2D::WakeTouching(Collider2D* c, size_t from) {
+    for (size_t i = from; i < c->fixtures_.size(); ++i) {
+        b2Fixture* f = c->fixtures_[i];
+        QueryFixtures(f->GetAABB(0), [f](b2Fixture* g) {
+            if (g->GetBody() != f->GetBody() && g->GetBody()->GetType() == b2_dynamicBody)
+                g->GetBody()->SetAwake(true);
+            return true;
+        });
+    }
+}
+
 void PhysicsWorld2D::DestroyFixtures(Collider2D* c, size_t from) {
+    // Box2D wakes the bodies of solid contacts it drops here, so nothing is left hanging in the air.
     while (c->fixtures_.size() > from) {
         c->body_->DestroyFixture(c->fixtures_.back());
         c->fixtures_.pop_back();

@@ -90,12 +90,13 @@ public:
     // ---- for the physics layer itself ----
     void QueueAttach(Collider2D* c);
     void ColliderDisabled(Collider2D* c);
-    void ColliderChanged(Collider2D* c);
     void BodyEnabled(Rigidbody2D* rb);
     void BodyDisabled(Rigidbody2D* rb);
     /// Applies a body-type change (mass and contacts follow).
     void BodyTypeChanged(Rigidbody2D* rb);
     void ApplyMass(Rigidbody2D* rb);
+    /// Wakes dynamic bodies near the collider's fixtures from index `from` on.
+    void WakeTouching(Collider2D* c, size_t from = 0);
     b2World& B2World() { return *world_; }
     /// Visits fixtures whose tree box overlaps `box`; return false to stop.
     void QueryFixtures(const b2AABB& box, const std::function<bool(b2Fixture*)>& visit);

@@ -160,6 +160,27 @@ TEST_F(ContactTest, BoundsFollowScaleOffsetAndRotationAndAreEmptyWhenDisabled) {
     EXPECT_EQ(c->bounds(), Bounds{});
 }
 
+TEST_F(ContactTest, RemovingTheFloorWakesWhatSleepsOnIt) {
+    const std::function<void(GameObject*)> removals[] = {
+        [](GameObject* f) { f->GetComponent<Collider2D>()->SetEnabled(false); },
+        [](GameObject* f) { f->SetActive(false); },
+        [](GameObject* f) { f->GetComponent<Rigidbody2D>()->SetSimulated(false); },
+        [](GameObject* f) {
+            f->GetComponent<BoxCollider2D>()->SetSize({1, 1});
+        }, // shrunk away under it
+    };
+    for (const auto& remove : removals) {
+        Fresh();
+        GameObject* floor = Box("floor", {0, -1}, {10, 1}, RigidbodyType2D::Kinematic);
+        GameObject* box = Box("box", {3, 0.01f}, {1, 1}, RigidbodyType2D::Dynamic);
+        Steps(60);
+        ASSERT_TRUE(box->GetComponent<Rigidbody2D>()->IsSleeping());
+        remove(floor);
+        Steps(10);
+        EXPECT_LT(box->transform.Position().y, -0.2f);
+    }
+}
+
 TEST_F(ContactTest, TakingAColliderOutOfTheSimulationReportsTheExitOnce) {
     struct Case {
         const char* name;
@@ -352,6 +373,38 @@ TEST_F(ContactTest, FullKinematicContactsReportWallsAKinematicPieceIsMovedAgains
         Steps(1);
         EXPECT_EQ(ProbeOf(wall)->Count("CollisionExit:player"), 1);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ContactTest, SwitchingTheTriggerFlagChangesTheKindOfContact) {
+    GameObject* lens = Box("lens", {0, 3}, {2, 2}, RigidbodyType2D::Kinematic, true);
+    GameObject* hidden = Box("PointCheckOverlap", {0, 3}, {0.5f, 0.5f}, RigidbodyType2D::Kinematic, true);
+    GameObject* ground = Box("ground", {0, -1}, {10, 1});
+    Steps(2);
+    ASSERT_EQ(ProbeOf(lens)->Count("TriggerEnter:PointCheckOverlap"), 1);
+    // Found: it becomes a solid falling body; the lens is still a trigger, so the overlap goes on.
+    hidden->GetComponent<Collider2D>()->SetTrigger(false);
+    hidden->GetComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Dynamic);
+    Steps(1);
+    EXPECT_EQ(ProbeOf(lens)->Count("TriggerExit:PointCheckOverlap"), 0);
+    EXPECT_EQ(ProbeOf(lens)->Count("TriggerStay:PointCheckOverlap"), 2);
+    Steps(60);
+    EXPECT_EQ(ProbeOf(lens)->Count("TriggerExit:PointCheckOverlap"), 1);
+    EXPECT_EQ(ProbeOf(ground)->Count("CollisionEnter:PointCheckOverlap"), 1);
+    EXPECT_NEAR(hidden->transform.Position().y, -0.25f, 0.02f);
+
+    // The floor turns into a trigger: the contact ends, an overlap starts and the body falls through.
+    hidden->GetComponent<Rigidbody2D>()->Sleep(); // at rest, as it would be soon
+    ground->GetComponent<Collider2D>()->SetTrigger(true);
+    Steps(1);
+    EXPECT_EQ(ProbeOf(ground)->Count("CollisionExit:PointCheckOverlap"), 1);
+    Steps(30);
+    EXPECT_EQ(ProbeOf(ground)->Count("TriggerEnter:PointCheckOverlap"), 1);
+    EXPECT_EQ(ProbeOf(ground)->Count("TriggerExit:PointCheckOverlap"), 1);
+    EXPECT_LT(hidden->transform.Position().y, -1.5f);
 }
 
 } // namespace
