@@ -241,10 +241,12 @@ void FirebaseManager::CheckUpdate() {
     }
     if (*current >= *latest)
         return;
-    if (!activePanel) {
+    ParamDatas params{{"force_close", false}};
+    if (activePanel)
+        activePanel(PanelType::UpdatePannel, params);
+    else if (PanelManager* pm = PanelManager::Instance())
+        pm->ActivePanel(PanelType::UpdatePannel, params);
+    else
         eng::Log::Warning("CheckUpdate: version ", lastestVersion,
-                          " is out, but no panel manager opens panels");
-        return;
-    }
-    activePanel(PanelType::UpdatePannel, ParamDatas{{"force_close", false}});
+                          " is out, but no panel manager is running");
 }

@@ -85,7 +85,7 @@ std::string AdvertView::CountdownText() const {
         return "Test advert";
     int left = static_cast<int>(std::ceil(std::max(0.0f, secondsLeft)));
     if (format == AdFormat::Rewarded)
-        return left > 0 ? "Reward in " + std::to_string(left) : "Reward earned";
+        return left > 0 ? "Reward in " + std::to_string(left) : "Close to collect your reward";
     return left > 0 ? "Close in " + std::to_string(left) : "";
 }
 

@@ -37,7 +37,7 @@ public:
     bool CloseShown() const;
     /// Closes now when the close button is shown; otherwise nothing.
     void Close();
-    /// "Close in 3", "Reward in 3", "Reward earned", "Test advert".
+    /// "Close in 3", "Reward in 3", "Close to collect your reward", "Test advert".
     std::string CountdownText() const;
 
     void OnEnable() override;
