@@ -36,12 +36,14 @@ public:
 /// Registers component class T (with registered base B, or Component) under `name`. T provides
 /// `static void Reflect(eng::Fields<T>&)` when it has template fields. Use ML_REGISTER_COMPONENT.
 template <class T, class B = Component> struct ComponentRegistrar {
-    explicit ComponentRegistrar(const char* name) {
+    /// `abstract`: a base that templates may name in references but never instantiate.
+    explicit ComponentRegistrar(const char* name, bool abstract = false) {
         auto t = std::make_unique<ComponentType>();
         t->name = name;
         t->baseSlot = &TypeSlot<B>::type;
         if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
-            t->create = [] { return std::static_pointer_cast<Component>(std::make_shared<T>()); };
+            if (!abstract)
+                t->create = [] { return std::static_pointer_cast<Component>(std::make_shared<T>()); };
         t->compile = [](const Json& j, LoadContext& ctx, std::vector<Applier<Component>>& out) {
             static const Fields<T> fields = [] {
                 Fields<T> f;
@@ -65,5 +67,7 @@ template <class T, class B = Component> struct ComponentRegistrar {
 #define ML_CONCAT_INNER(a, b) a##b
 #define ML_CONCAT(a, b) ML_CONCAT_INNER(a, b)
 /// Registers a component class in its .cpp: ML_REGISTER_COMPONENT(Level9, LevelMapBase).
+#define ML_REGISTER_ABSTRACT_COMPONENT(T)                                                                    \
+    static ::eng::ComponentRegistrar<T> ML_CONCAT(ml_registrar_, __LINE__)(#T, true)
 #define ML_REGISTER_COMPONENT(T, ...)                                                                        \
     static ::eng::ComponentRegistrar<T __VA_OPT__(, ) __VA_ARGS__> ML_CONCAT(ml_registrar_, __LINE__)(#T)

@@ -9,7 +9,7 @@
 
 namespace eng {
 
-ML_REGISTER_COMPONENT(LineRenderer);
+ML_REGISTER_COMPONENT(LineRenderer, Renderer);
 
 void LineRenderer::Reflect(Fields<LineRenderer>& f) {
     f.Add("positions", &LineRenderer::positions);

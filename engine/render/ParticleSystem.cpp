@@ -11,7 +11,7 @@
 
 namespace eng {
 
-ML_REGISTER_COMPONENT(ParticleSystem);
+ML_REGISTER_COMPONENT(ParticleSystem, Renderer);
 
 namespace {
 constexpr float kGravity = 9.81f;

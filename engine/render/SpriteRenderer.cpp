@@ -11,7 +11,7 @@
 
 namespace eng {
 
-ML_REGISTER_COMPONENT(SpriteRenderer);
+ML_REGISTER_COMPONENT(SpriteRenderer, Renderer);
 
 void SpriteRenderer::Reflect(Fields<SpriteRenderer>& f) {
     f.Add("sprite", &SpriteRenderer::sprite);

@@ -12,7 +12,7 @@
 
 namespace eng {
 
-ML_REGISTER_COMPONENT(TextMesh);
+ML_REGISTER_COMPONENT(TextMesh, Renderer);
 
 namespace {
 // Measuring without a screen uses this many pixels per world unit of font size.
