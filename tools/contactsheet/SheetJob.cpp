@@ -1,0 +1,98 @@
+#include "SheetJob.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+SheetJob::SheetJob(std::string game, std::string work) : game_(std::move(game)), work_(std::move(work)) {}
+
+int SheetJob::LevelOfScenario(const std::string& fileName) {
+    static const std::regex pattern("level-([0-9]+)-win\\.json");
+    std::smatch m;
+    if (!std::regex_match(fileName, m, pattern))
+        return 0;
+    return std::stoi(m[1].str());
+}
+
+bool SheetJob::Run(const std::vector<std::string>& args) const {
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(game_.c_str()));
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = fork();
+    if (pid < 0) {
+        std::perror("contactsheet: fork");
+        return false;
+    }
+    if (pid == 0) {
+        // The game's own chatter would bury the sheet's progress lines.
+        std::freopen("/dev/null", "w", stderr);
+        std::freopen("/dev/null", "w", stdout);
+        execv(game_.c_str(), argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    if (waitpid(pid, &status, 0) < 0)
+        return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+bool SheetJob::WriteMidScenario(const std::string& scenario, const std::string& out,
+                                const std::string& png) const {
+    std::ifstream in(scenario);
+    nlohmann::json steps = nlohmann::json::parse(in, nullptr, false);
+    if (!steps.is_array()) {
+        std::fprintf(stderr, "contactsheet: %s is not a scenario\n", scenario.c_str());
+        return false;
+    }
+    size_t lastDrag = steps.size();
+    for (size_t i = 0; i < steps.size(); ++i)
+        if (steps[i].is_object() && steps[i].contains("drag"))
+            lastDrag = i;
+    if (lastDrag == steps.size()) {
+        std::fprintf(stderr, "contactsheet: %s has no drag\n", scenario.c_str());
+        return false;
+    }
+    nlohmann::json cut = nlohmann::json::array();
+    for (size_t i = 0; i <= lastDrag; ++i)
+        cut.push_back(steps[i]);
+    // Long enough for the piece to land and the ending to start, short of the result panel.
+    cut.push_back({{"wait", 0.6}});
+    cut.push_back({{"screenshot", png}});
+    std::ofstream o(out);
+    o << cut.dump(1) << "\n";
+    return static_cast<bool>(o);
+}
+
+bool SheetJob::Add(int level, const std::string& scenario) {
+    std::string n = std::to_string(level);
+    std::string first = (fs::path(work_) / ("level-" + n + "-a.png")).string();
+    std::string mid = (fs::path(work_) / ("level-" + n + "-b.png")).string();
+    std::string midScenario = (fs::path(work_) / ("level-" + n + "-mid.json")).string();
+    std::string dataA = (fs::path(work_) / ("data-" + n + "-a")).string();
+    std::string dataB = (fs::path(work_) / ("data-" + n + "-b")).string();
+
+    if (!Run({"--headless", "--size", "540x960", "--seed", "7", "--offline", "--data-dir", dataA, "--level",
+              n, "--frames", "50", "--screenshot", first})) {
+        std::fprintf(stderr, "contactsheet: level %d: the game made no first frame\n", level);
+        return false;
+    }
+    shots_.push_back({first, "Level " + n});
+    if (!WriteMidScenario(scenario, midScenario, mid))
+        return false;
+    if (!Run({"--headless", "--size", "540x960", "--seed", "7", "--offline", "--data-dir", dataB,
+              "--scenario", midScenario})) {
+        std::fprintf(stderr, "contactsheet: level %d: the scenario up to its last drag failed\n", level);
+        return false;
+    }
+    shots_.push_back({mid, "Level " + n + " solved"});
+    return true;
+}
