@@ -95,6 +95,8 @@ void AdvertView::Close() {
     closed_ = true;
     bool ranToEnd = secondsLeft <= 0;
     auto done = std::move(onClose);
+    // Game time runs again before the reward is paid.
+    Unfreeze();
     Destroy(gameObject);
     if (done)
         done(ranToEnd);
@@ -103,14 +105,28 @@ void AdvertView::Close() {
 void AdvertView::OnEnable() {
     overlay_ = RenderSystem::Get().AddOverlay([this](RenderDevice& d) { Draw(d); },
                                               kOverlayOrder + (format == AdFormat::Banner ? 0 : 1));
-    if (format != AdFormat::Banner)
+    if (format != AdFormat::Banner) {
         EventSystem::Get().AddRaycaster(this);
+        if (!frozen_) {
+            savedTimeScale_ = Time::timeScale;
+            Time::timeScale = 0;
+            frozen_ = true;
+        }
+    }
+}
+
+void AdvertView::Unfreeze() {
+    if (!frozen_)
+        return;
+    frozen_ = false;
+    Time::timeScale = savedTimeScale_;
 }
 
 void AdvertView::OnDisable() {
     RenderSystem::Get().RemoveOverlay(overlay_);
     overlay_ = 0;
     EventSystem::Get().RemoveRaycaster(this);
+    Unfreeze();
 }
 
 void AdvertView::OnDestroy() {

@@ -19,7 +19,9 @@ class RenderDevice;
 /// A placeholder advert on screen. Banners are a strip along the bottom that leaves the game
 /// playable. Interstitial and rewarded adverts cover the whole view (root object "Advert"),
 /// swallow every tap and count down `adSeconds` (setting, default 5) of real time before their
-/// close button (child "closeBtn") appears. Closing reports whether the countdown ran out.
+/// close button (child "closeBtn") appears. Closing reports whether the countdown ran out. Like
+/// a phone that pauses the game under a full-screen advert, game time stands still (time scale 0)
+/// while one is shown, and the scale it had comes back when it closes.
 class AdvertView : public Component, public Raycaster, public IPointerClickHandler {
 public:
     /// A view object for `format` at the top of the scene; it survives scene loads.
@@ -55,8 +57,12 @@ private:
     void DrawText(RenderDevice& device, const std::string& text, float size, Vec2 center, Color color,
                   bool bold = false);
 
+    void Unfreeze();
+
     int overlay_ = 0;
     bool closed_ = false;
+    bool frozen_ = false;
+    float savedTimeScale_ = 1;
     std::map<std::string, Texture> texts_;
     const RenderDevice* textDevice_ = nullptr;
 };

@@ -168,6 +168,7 @@ TEST_F(AdsManagerTest, ARewardedVideoPaysOnlyOnceRunToItsEndAndClosed) {
     ASSERT_NE(v, nullptr);
     EXPECT_EQ(v->format, AdFormat::Rewarded);
     EXPECT_FALSE(AdsManager::isRewardVideoAvaiable()); // used up until it loads again
+    EXPECT_EQ(Time::timeScale, 0);                     // the game stands still under it
     // Before the countdown ends there is no close button; taps land on the advert itself.
     Frames(10);
     Vec2 closeSpot = v->CloseRect().Center();
@@ -183,10 +184,20 @@ TEST_F(AdsManagerTest, ARewardedVideoPaysOnlyOnceRunToItsEndAndClosed) {
     EXPECT_EQ(EventSystem::Get().Pick(closeSpot), GameObject::Find("Advert/closeBtn"));
     CloseAdvert();
     EXPECT_EQ(paid, 1);
+    EXPECT_EQ(Time::timeScale, 1);
     EXPECT_EQ(Preferences::GetInt("totalVideo"), 2);
     // The reward reloads the video for the next offer.
     EXPECT_TRUE(RunUntil([] { return AdsManager::isRewardVideoAvaiable(); }));
     EXPECT_EQ(m->bonusTime, 5);
+}
+
+TEST_F(AdsManagerTest, AnAdvertShownWhilePausedLeavesTheGamePaused) {
+    ReadyAds();
+    Time::timeScale = 0;
+    AdsManager::ShowInterstitialAds();
+    ASSERT_NE(Shown(), nullptr);
+    CloseAdvert();
+    EXPECT_EQ(Time::timeScale, 0);
 }
 
 TEST_F(AdsManagerTest, AVideoThatCannotBeShownDoesNothing) {
