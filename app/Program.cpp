@@ -127,6 +127,12 @@ int Program::Run() {
         last = now;
         Frame(static_cast<float>(dt));
         ++frame;
+        if (!options_.headless && eng::Time::targetFrameRate > 0) {
+            // Vsync usually paces us; without it, sleep off the rest of the frame.
+            double spare = 1.0 / eng::Time::targetFrameRate - (platform_->Seconds() - now);
+            if (spare > 0.001)
+                eng::Platform::Sleep(spare);
+        }
 
         if (!levelStarted) {
             if (eng::Automation::HasAction("startLevel") &&
