@@ -22,7 +22,7 @@ Collider2D* Col(const b2Fixture* f) {
 }
 
 bool Accept(const Collider2D* c, unsigned mask) {
-    if (!c->IsAttached() || !c->gameObject)
+    if (!c || !c->IsAttached() || !c->gameObject)
         return false;
     int layer = c->gameObject->layer;
     if (layer < 0 || layer > 31 || !((mask >> layer) & 1u))

@@ -63,16 +63,25 @@ bool SanePose(Vec2 p, float r) {
 Mat3 PoseMatrix(const b2Transform& xf) {
     return {xf.q.c, xf.q.s, -xf.q.s, xf.q.c, xf.p.x, xf.p.y};
 }
-template <class F> void Send(GameObject* o, F&& call) {
-    if (!o || o->IsDestroyed() || !o->ActiveInHierarchy())
-        return;
-    // A copy: a handler may add or remove components.
-    auto comps = o->Components();
-    for (auto& c : comps)
-        if (!c->IsDestroyed())
-            call(*c);
-}
 } // namespace
+
+/// The components of each object that may handle reports, gathered once per report batch: a drawn
+/// line carries a disc collider per point, and asking each of them about every report of the line
+/// would cost the square of its length. Physics components themselves handle no reports.
+class PhysicsWorld2D::Receivers {
+public:
+    const std::vector<std::shared_ptr<Component>>& Of(GameObject* o) {
+        auto [it, fresh] = map_.try_emplace(o);
+        if (fresh)
+            for (auto& c : o->Components())
+                if (!dynamic_cast<Collider2D*>(c.get()) && !dynamic_cast<Rigidbody2D*>(c.get()))
+                    it->second.push_back(c); // shared: kept alive for the batch
+        return it->second;
+    }
+
+private:
+    std::unordered_map<GameObject*, std::vector<std::shared_ptr<Component>>> map_;
+};
 
 class PhysicsWorld2D::Filter : public b2ContactFilter {
 public:
@@ -81,7 +90,9 @@ public:
         // Trigger overlaps are computed by us; Box2D only handles solid pairs.
         if (a->IsSensor() || b->IsSensor())
             return false;
-        return w_.LayersCollide(Col(a)->layer_, Col(b)->layer_);
+        Collider2D *ca = Col(a), *cb = Col(b);
+        // Fixtures of a collider that is leaving along with its body collide with nothing.
+        return ca && cb && w_.LayersCollide(ca->layer_, cb->layer_);
     }
 
 private:
@@ -102,6 +113,8 @@ public:
         Vec2 va = V(fa->GetBody()->GetLinearVelocityFromWorldPoint(p));
         Vec2 vb = V(fb->GetBody()->GetLinearVelocityFromWorldPoint(p));
         Collider2D *ca = Col(fa), *cb = Col(fb);
+        if (!ca || !cb)
+            return;
         w_.impactVelocity_[Key(ca, cb)] = ca->id_ < cb->id_ ? vb - va : va - vb;
     }
 
@@ -226,12 +239,19 @@ void PhysicsWorld2D::Reset() {
 
 // ---- attaching colliders ----
 
-Rigidbody2D* PhysicsWorld2D::BodyFor(GameObject* o) const {
-    for (; o; o = o->Parent())
+Rigidbody2D* PhysicsWorld2D::BodyFor(GameObject* o) {
+    // Colliders come in crowds on one object (a drawn line): remember the answer for the batch.
+    if (o == bodyForObj_)
+        return bodyForRb_;
+    bodyForObj_ = o;
+    bodyForRb_ = nullptr;
+    for (; o && !bodyForRb_; o = o->Parent())
         for (auto& comp : o->Components())
-            if (auto* rb = dynamic_cast<Rigidbody2D*>(comp.get()); rb && rb->IsActiveAndEnabled())
-                return rb;
-    return nullptr;
+            if (auto* rb = dynamic_cast<Rigidbody2D*>(comp.get()); rb && rb->IsActiveAndEnabled()) {
+                bodyForRb_ = rb;
+                break;
+            }
+    return bodyForRb_;
 }
 
 void PhysicsWorld2D::QueueAttach(Collider2D* c) {
@@ -255,6 +275,7 @@ void PhysicsWorld2D::FlushAttaches() {
         return;
     auto list = std::move(pending_);
     pending_.clear();
+    bodyForObj_ = nullptr;
     for (Collider2D* c : list) {
         c->pending_ = false;
         if (!c->attached_ && c->IsActiveAndEnabled())
@@ -360,7 +381,8 @@ void PhysicsWorld2D::Build(Collider2D* c) {
         ++keep;
     DestroyFixtures(c, keep);
     b2FixtureDef fd;
-    fd.density = 1;
+    fd.density = 0; // mass is computed once per batch in ApplyMass, not on every fixture
+
     fd.friction = c->friction_;
     fd.restitution = c->bounciness_;
     fd.isSensor = c->isTrigger_;
@@ -416,7 +438,20 @@ void PhysicsWorld2D::Detach(Collider2D* c, Pairs pairs, bool bodyGoing) {
             }
         }
     }
-    if (bodyGoing) {
+    // A collider leaving with its body's object (collider before body in the component list) leaves
+    // its fixtures to die with the body: one by one, a long line costs quadratic time.
+    bool orphan = !bodyGoing && c->rb_ &&
+                  (!c->rb_->gameObject->ActiveInHierarchy() || c->rb_->gameObject->IsDestroyed());
+    if (orphan) {
+        // Destroyed but still active: the body may see a step before it goes; end their contacts.
+        bool refilter = c->rb_->gameObject->ActiveInHierarchy();
+        for (b2Fixture* f : c->fixtures_) {
+            f->GetUserData().pointer = 0;
+            if (refilter)
+                f->Refilter();
+        }
+    }
+    if (bodyGoing || orphan) {
         c->fixtures_.clear();
         c->shapes_.clear();
     } else {
@@ -474,6 +509,7 @@ void PhysicsWorld2D::BodyEnabled(Rigidbody2D* rb) {
         bodies_.push_back(rb);
     }
     // Colliders below move over to this body where it is now their nearest one.
+    bodyForObj_ = nullptr;
     for (Collider2D* c : rb->gameObject->GetComponentsInChildren<Collider2D>()) {
         if (!c->IsActiveAndEnabled() || BodyFor(c->gameObject) != rb)
             continue;
@@ -523,13 +559,24 @@ void PhysicsWorld2D::ApplyMass(Rigidbody2D* rb) {
     b2Body* b = rb->body_;
     if (!b || b->GetType() != b2_dynamicBody || world_->IsLocked())
         return;
-    // The shapes give the balance and the inertia; the mass is the one asked for.
-    b->ResetMassData();
+    // The shapes give the balance and the inertia (at unit density); the mass is the one asked for.
     b2MassData md;
-    b->GetMassData(&md);
+    md.mass = 0;
+    md.center.SetZero();
+    md.I = 0;
+    for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+        if (!Col(f))
+            continue;
+        b2MassData part;
+        f->GetShape()->ComputeMass(&part, 1.0f);
+        md.mass += part.mass;
+        md.center += part.mass * part.center;
+        md.I += part.I;
+    }
     float m = rb->mass_ > 1e-4f ? rb->mass_ : 1e-4f;
-    float c2 = b2Dot(md.center, md.center);
     if (md.mass > 0) {
+        md.center *= 1.0f / md.mass;
+        float c2 = b2Dot(md.center, md.center);
         float central = (md.I - md.mass * c2) * (m / md.mass);
         md.I = central > 1e-9f ? central + m * c2 : 0;
     } else {
@@ -593,6 +640,7 @@ void PhysicsWorld2D::SyncBodies() {
             });
     }
     std::vector<Collider2D*> moved;
+    bodyForObj_ = nullptr;
     // Many colliders share an object (a drawn line has one disc per point): reuse its matrices.
     const GameObject* lastObj = nullptr;
     Mat3 world;
@@ -761,8 +809,8 @@ void PhysicsWorld2D::ScanKinematicContacts(PairMap& now) {
             for (b2Fixture* f : c->fixtures_) {
                 QueryFixtures(f->GetAABB(0), [&](b2Fixture* g) {
                     Collider2D* o = Col(g);
-                    if (o->isTrigger_ || o->body_ == c->body_ || g->GetBody()->GetType() == b2_dynamicBody ||
-                        !LayersCollide(c->layer_, o->layer_))
+                    if (!o || o->isTrigger_ || o->body_ == c->body_ ||
+                        g->GetBody()->GetType() == b2_dynamicBody || !LayersCollide(c->layer_, o->layer_))
                         return true;
                     auto fp = f < g ? std::make_pair(f, g) : std::make_pair(g, f);
                     if (std::find(done.begin(), done.end(), fp) != done.end())
@@ -821,7 +869,7 @@ void PhysicsWorld2D::ScanContacts() {
         if (!k->IsTouching() || !k->IsEnabled())
             continue;
         Collider2D *ca = Col(k->GetFixtureA()), *cb = Col(k->GetFixtureB());
-        if (!ca->attached_ || !cb->attached_ || ca == cb)
+        if (!ca || !cb || !ca->attached_ || !cb->attached_ || ca == cb)
             continue;
         b2WorldManifold wm;
         k->GetWorldManifold(&wm);
@@ -864,7 +912,7 @@ void PhysicsWorld2D::ComputeTriggers() {
             box.upperBound += slop;
             QueryFixtures(box, [&](b2Fixture* g) {
                 Collider2D* o = Col(g);
-                if (o == c || o->body_ == c->body_ || !LayersCollide(c->layer_, o->layer_))
+                if (!o || o == c || o->body_ == c->body_ || !LayersCollide(c->layer_, o->layer_))
                     return true;
                 uint64_t key = Key(c, o);
                 if (now.count(key) || !ShapeGeometry::Overlap(f, 0, g, 0))
@@ -910,22 +958,30 @@ void PhysicsWorld2D::Dispatch() {
     for (int round = 0; round < 8 && !reports_.empty(); ++round) {
         auto batch = std::move(reports_);
         reports_.clear();
+        Receivers receivers; // per batch: callbacks of the batch before may have added components
         for (const Report& r : batch)
-            Deliver(r);
+            Deliver(r, receivers);
     }
     dispatching_ = false;
 }
 
-void PhysicsWorld2D::Deliver(const Report& r) {
+void PhysicsWorld2D::Deliver(const Report& r, Receivers& receivers) {
     bool exit = r.kind == Kind::CollisionExit || r.kind == Kind::TriggerExit;
     // An earlier callback of this batch may have taken one side out of the simulation.
     if (!exit && (!r.a->attached_ || !r.b->attached_))
         return;
     Collider2D *a = r.a.get(), *b = r.b.get();
+    auto send = [&](GameObject* o, auto&& fn) {
+        if (!o || o->IsDestroyed() || !o->ActiveInHierarchy())
+            return;
+        for (auto& c : receivers.Of(o))
+            if (!c->IsDestroyed() && c->gameObject == o)
+                fn(*c);
+    };
     auto both = [&](GameObject* main, GameObject* body, auto&& fn) {
-        Send(main, fn);
+        send(main, fn);
         if (body && body != main)
-            Send(body, fn);
+            send(body, fn);
     };
     switch (r.kind) {
     case Kind::TriggerEnter:

@@ -146,8 +146,11 @@ private:
     void ComputeTriggers();
     void QueueReport(Kind k, const Pair& p);
     void Dispatch();
-    void Deliver(const Report& r);
-    Rigidbody2D* BodyFor(GameObject* o) const;
+    class Receivers;
+    void Deliver(const Report& r, Receivers& receivers);
+    /// Nearest enabled body of the object or its parents; memoised for one object at a time, reset
+    /// (bodyForObj_ = null) at the start of each batch since bodies may come and go between them.
+    Rigidbody2D* BodyFor(GameObject* o);
 
     std::unique_ptr<b2World> world_;
     class Filter;
@@ -163,6 +166,8 @@ private:
     std::vector<Report> reports_;
     std::array<unsigned, 32> matrix_;
     Physics2DRaycaster raycaster_;
+    GameObject* bodyForObj_ = nullptr;
+    Rigidbody2D* bodyForRb_ = nullptr;
     int hookId_ = 0;
     bool dispatching_ = false;
 };

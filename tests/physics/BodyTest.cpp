@@ -239,3 +239,49 @@ TEST_F(BodyTest, NonFiniteInputIsRefusedAndTheWorldCarriesOn) {
 }
 
 } // namespace
+
+namespace {
+
+/// Looks for colliders at a point while its object is being taken down.
+class LookOnDisable : public Component {
+public:
+    Vec2 at;
+    int found = -1;
+    void OnDisable() override { found = static_cast<int>(Physics2D::OverlapPointAll(at).size()); }
+};
+
+TEST_F(BodyTest, ALongDynamicLineGoesAwayWholeWhateverTheComponentOrder) {
+    for (bool bodyFirst : {true, false}) {
+        SCOPED_TRACE(bodyFirst);
+        Fresh();
+        GameObject* floor = Box("floor", {0, -3}, {40, 1});
+        GameObject* line = GameObject::New("Line(Clone)");
+        if (bodyFirst)
+            line->AddComponent<Rigidbody2D>();
+        auto* edge = line->AddComponent<EdgeCollider2D>();
+        std::vector<Vec2> pts;
+        for (int i = 0; i < 600; ++i) {
+            pts.push_back({-15 + i * 0.05f, -2.4f});
+            auto* disc = line->AddComponent<CircleCollider2D>();
+            disc->SetOffset(pts.back());
+            disc->SetRadius(0.1f);
+        }
+        edge->SetPoints(pts);
+        auto* look = line->AddComponent<LookOnDisable>();
+        look->at = {0, -2.4f};
+        auto keep = look->SharedSelf(); // read after the line is gone
+        if (!bodyFirst)
+            line->AddComponent<Rigidbody2D>();
+        Steps(3);
+        ASSERT_EQ(ProbeOf(floor)->Count("CollisionEnter:Line(Clone)"),
+                  600); // each disc; the edge rides on them
+        Destroy(line);
+        Steps(2);
+        EXPECT_EQ(look->found, 0); // nothing of the line is found while it goes
+        EXPECT_EQ(ProbeOf(floor)->Count("CollisionExit:Line(Clone)"), 600);
+        EXPECT_EQ(PhysicsWorld2D::Get().TouchingPairCount(), 0);
+        EXPECT_EQ(PhysicsWorld2D::Get().BodyCount(), 1); // the floor's
+    }
+}
+
+} // namespace
