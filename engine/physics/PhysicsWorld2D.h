@@ -43,7 +43,10 @@ class Rigidbody2D;
 ///    it not simulated reports the exits of all its contacts and overlaps at the next report point
 ///    (the end of the current report batch, or the next fixed step).
 ///  - Reports go to every component of the collider's object and of its body's object when that is
-///    another one, whether or not the component is enabled; inactive or destroyed objects get none.
+///    another one, whether or not the component is enabled (a drag piece locked by disabling its
+///    component still hears its contacts); inactive or destroyed objects get none, and neither do
+///    the physics components themselves. Within a step, exits of colliders taken out since the
+///    step before come first, then solid contacts, then triggers, each in collider creation order.
 ///  - The layer collision matrix applies to solid contacts and to triggers.
 class PhysicsWorld2D {
 public:
