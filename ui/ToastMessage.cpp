@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/locale/Localize.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
 #include <algorithm>
@@ -20,8 +21,11 @@ void ToastMessage::Reflect(eng::Fields<ToastMessage>& f) {
 }
 
 void ToastMessage::showToast(const std::string& key, int duration) {
-    if (eng::GameObject* root = toast.Get())
+    if (eng::GameObject* root = toast.Get()) {
         root->SetActive(true);
+        if (auto* pill = root->GetComponent<eng::Image>(); pill && running_.empty())
+            pillAlpha_ = pill->color.a;
+    }
     if (auto* loc = gameObject->GetComponentInChildren<eng::Localize>(true))
         loc->SetTerm(key);
     Sequence s;
@@ -36,9 +40,15 @@ void ToastMessage::showToast(const std::string& key, int duration) {
 
 bool ToastMessage::Step(Sequence& s, float dt) {
     eng::Text* t = txt.Get();
-    auto setAlpha = [t](float a) {
+    eng::GameObject* root = toast.Get();
+    eng::Image* pill = root ? root->GetComponent<eng::Image>() : nullptr;
+    auto setAlpha = [t, pill, this](float a) {
+        a = std::clamp(a, 0.0f, 1.0f);
         if (t)
-            t->color = eng::Color{0, 0, 0, std::clamp(a, 0.0f, 1.0f)};
+            t->color = eng::Color{0, 0, 0, a};
+        // The backing shape fades with the words, so it never shows empty.
+        if (pill)
+            pill->color.a = pillAlpha_ * a;
     };
     if (s.fadeIn < kFade) {
         s.fadeIn += dt;
@@ -58,7 +68,9 @@ bool ToastMessage::Step(Sequence& s, float dt) {
         t->SetEnabled(false);
         t->color = s.restore;
     }
-    if (eng::GameObject* root = toast.Get())
+    if (pill)
+        pill->color.a = pillAlpha_;
+    if (root)
         root->SetActive(false);
     return false;
 }

@@ -37,4 +37,5 @@ private:
     /// Advances one sequence by `dt`; false once it has ended.
     bool Step(Sequence& s, float dt);
     std::vector<Sequence> running_;
+    float pillAlpha_ = 1; ///< the backing image's own opacity
 };
