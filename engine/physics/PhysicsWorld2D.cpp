@@ -296,6 +296,8 @@ void PhysicsWorld2D::Attach(Collider2D* c) {
     } else {
         Holder& h = holders_[o];
         if (!h.body) {
+            h.owner = o;
+            holderOrder_.push_back(&h);
             b2BodyDef def;
             def.type = b2_staticBody;
             h.pos = o->transform.Position().xy();
@@ -465,6 +467,7 @@ void PhysicsWorld2D::Detach(Collider2D* c, Pairs pairs, bool bodyGoing) {
         c->rb_->massDirty_ = true;
     } else if (auto it = holders_.find(c->holder_); it != holders_.end() && --it->second.count <= 0) {
         world_->DestroyBody(it->second.body);
+        holderOrder_.erase(std::find(holderOrder_.begin(), holderOrder_.end(), &it->second));
         holders_.erase(it);
     }
     Collider2D* last = colliders_.back();
@@ -623,7 +626,9 @@ void PhysicsWorld2D::SyncBodies() {
         rb->syncedPos_ = p;
         rb->syncedRot_ = r;
     }
-    for (auto& [obj, h] : holders_) {
+    for (Holder* held : holderOrder_) {
+        Holder& h = *held;
+        GameObject* obj = h.owner;
         Vec2 p = obj->transform.Position().xy();
         float r = obj->transform.Rotation();
         if ((p == h.pos && r == h.rot) || !SanePose(p, r))

@@ -110,6 +110,7 @@ private:
     PhysicsWorld2D();
 
     struct Holder {
+        GameObject* owner = nullptr;
         b2Body* body = nullptr;
         int count = 0;
         Vec2 pos;
@@ -164,6 +165,7 @@ private:
     std::vector<Collider2D*> colliders_; ///< attached
     std::vector<Collider2D*> pending_;
     std::unordered_map<GameObject*, Holder> holders_;
+    std::vector<Holder*> holderOrder_; ///< creation order, so runs repeat whatever the addresses
     PairMap touching_, triggers_;
     std::unordered_map<uint64_t, Vec2> impactVelocity_; ///< filled by the listener during a step
     std::vector<Report> reports_;
