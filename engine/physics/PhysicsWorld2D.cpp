@@ -225,6 +225,7 @@ void PhysicsWorld2D::Reset() {
     reports_.clear();
     impactVelocity_.clear();
     matrix_.fill(~0u);
+    StartOverIfEmpty();
     world_->SetGravity(B2(kDefaultGravity));
     velocityIterations = 8;
     positionIterations = 3;
@@ -235,6 +236,18 @@ void PhysicsWorld2D::Reset() {
     for (Collider2D* c : colliders_)
         for (b2Fixture* f : c->fixtures_)
             f->Refilter();
+}
+
+void PhysicsWorld2D::StartOverIfEmpty() {
+    if (!used_ || !bodies_.empty() || !holders_.empty() || world_->IsLocked())
+        return;
+    // Box2D's tree and contact order remember past bodies; an empty world starts over, so a level
+    // plays the same whatever was played before it.
+    Vec2 g = gravity();
+    world_ = std::make_unique<b2World>(B2(g));
+    world_->SetContactFilter(filter_.get());
+    world_->SetContactListener(listener_.get());
+    used_ = false;
 }
 
 // ---- attaching colliders ----
@@ -273,6 +286,8 @@ void PhysicsWorld2D::ColliderDisabled(Collider2D* c) {
 void PhysicsWorld2D::FlushAttaches() {
     if (pending_.empty() || world_->IsLocked())
         return;
+    StartOverIfEmpty();
+    used_ = true;
     auto list = std::move(pending_);
     pending_.clear();
     bodyForObj_ = nullptr;
@@ -489,6 +504,8 @@ void PhysicsWorld2D::BodyEnabled(Rigidbody2D* rb) {
         return;
     }
     if (!rb->body_ && rb->simulated_) {
+        StartOverIfEmpty();
+        used_ = true;
         b2BodyDef def;
         static constexpr b2BodyType kTypes[] = {b2_dynamicBody, b2_kinematicBody, b2_staticBody};
         def.type = kTypes[static_cast<int>(rb->bodyType_)];

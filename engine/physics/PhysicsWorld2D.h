@@ -78,7 +78,9 @@ public:
     void SetLayerCollisionMask(int layer, unsigned mask);
     bool LayersCollide(int layerA, int layerB) const;
 
-    /// Default gravity and matrix, no pending reports (tests and scene restarts).
+    /// Default gravity and matrix, no pending reports (tests and scene restarts). Whenever every
+    /// body is gone the Box2D world is made anew before the next one arrives, so a level played
+    /// again runs exactly as the first time.
     void Reset();
 
     Physics2DRaycaster& Raycaster() { return raycaster_; }
@@ -142,6 +144,7 @@ private:
     void Build(Collider2D* c);
     void DestroyFixtures(Collider2D* c, size_t from);
     void FlushAttaches();
+    void StartOverIfEmpty();
     void SyncBodies();
     void WriteBack();
     void ScanContacts();
@@ -175,6 +178,7 @@ private:
     Rigidbody2D* bodyForRb_ = nullptr;
     int hookId_ = 0;
     bool dispatching_ = false;
+    bool used_ = false; ///< bodies were made since the Box2D world was last made
 };
 
 } // namespace eng

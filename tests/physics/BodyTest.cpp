@@ -285,3 +285,37 @@ TEST_F(BodyTest, ALongDynamicLineGoesAwayWholeWhateverTheComponentOrder) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(BodyTest, APileFallsTheSameWayEveryTime) {
+    auto run = [this] {
+        Fresh();
+        Box("floor", {0, -4}, {12, 1});
+        std::vector<GameObject*> pile;
+        for (int i = 0; i < 30; ++i) {
+            GameObject* o = GameObject::New("p");
+            o->transform.localPosition = {-2 + (i % 6) * 0.8f, -2 + (i / 6) * 0.9f, 0};
+            o->transform.localRotation = i * 7.0f;
+            o->AddComponent<Rigidbody2D>();
+            if (i % 2)
+                o->AddComponent<BoxCollider2D>()->SetSize({0.6f, 0.5f});
+            else
+                o->AddComponent<CircleCollider2D>()->SetRadius(0.3f);
+            pile.push_back(o);
+        }
+        Steps(90);
+        std::vector<float> out;
+        for (GameObject* o : pile)
+            out.insert(out.end(),
+                       {o->transform.Position().x, o->transform.Position().y, o->transform.Rotation()});
+        return out;
+    };
+    auto first = run();
+    std::vector<std::unique_ptr<int[]>> junk; // other addresses the second time
+    for (int i = 0; i < 100; ++i)
+        junk.emplace_back(new int[i + 1]);
+    EXPECT_EQ(run(), first);
+}
+
+} // namespace
