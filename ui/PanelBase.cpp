@@ -57,6 +57,8 @@ void PanelBase::ShowPanel(bool show, const ParamDatas& paramDatas) {
         sound = AudioType::PopupClose;
     }
     PanelManager* pm = PanelManager::Instance();
+    if (pm && !show)
+        pm->PanelHidden(this);
     if (pm && pm->CheckSound(panelType))
         if (GameAudioMgr* audio = GameAudioMgr::GetInstance())
             audio->PlaySound(sound);

@@ -72,6 +72,9 @@ void PanelManager::ActivePanel(PanelType type, const ParamDatas& paramDatas) {
         NoteShown(panel);
         return;
     }
+    std::erase_if(layers_, [panel](const Layer& l) { return !l.panel || l.panel.Get() == panel; });
+    if (!forceClose && currentPanelActive && currentPanelActive.Get() != panel)
+        layers_.push_back({panel, currentPanelActive});
     currentPanelActive = panel;
     panel->ShowPanel(true, paramDatas);
     NoteShown(panel);
@@ -125,6 +128,18 @@ PanelBase* PanelManager::TopPanel() const {
         if (PanelBase* p = it->Get(); p && p->IsShown())
             return p;
     return nullptr;
+}
+
+void PanelManager::PanelHidden(PanelBase* panel) {
+    for (auto it = layers_.begin(); it != layers_.end(); ++it) {
+        if (it->panel.Get() != panel)
+            continue;
+        PanelBase* under = it->under.Get();
+        layers_.erase(it);
+        if (currentPanelActive.Get() == panel && under && under->IsShown())
+            currentPanelActive = under;
+        return;
+    }
 }
 
 void PanelManager::OnBack() {

@@ -49,6 +49,10 @@ public:
     PanelBase* TopPanel() const;
     /// Back key: the top panel's back action; nothing on the home screen.
     void OnBack();
+    /// Called by a panel as it hides. A panel opened over the current one without "force_close"
+    /// (pause, language, over-hint) hands the current role back to the panel under it, so the
+    /// next "force_close" activation hides what is really on screen.
+    void PanelHidden(PanelBase* panel);
 
     void Start() override;
     void Update() override;
@@ -61,4 +65,10 @@ private:
 
     /// Panels in the order they were last opened, for the back key.
     std::vector<eng::Ref<PanelBase>> shownOrder_;
+    /// Panel opened without "force_close" over another one, and the one under it.
+    struct Layer {
+        eng::Ref<PanelBase> panel;
+        eng::Ref<PanelBase> under;
+    };
+    std::vector<Layer> layers_;
 };

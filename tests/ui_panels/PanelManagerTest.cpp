@@ -216,3 +216,20 @@ TEST_F(PanelManagerTest, LevelOneHasNoHintButton) {
         EXPECT_EQ(btn->ActiveSelf(), level != 1) << "level " << level;
     }
 }
+
+TEST_F(PanelManagerTest, ClosingAPanelOpenedOverAnotherHandsBackTheCurrentRole) {
+    Start();
+    home_->SetActive(false);
+    Open(PanelType::GamePanel, true);
+    Open(PanelType::OverHintPanel, false);
+    EXPECT_EQ(Current(), PanelType::OverHintPanel);
+    overHint_->ShowPanel(false, {});
+    EXPECT_EQ(Current(), PanelType::GamePanel);
+    // A win now hides the game panel, which is what is on screen.
+    Open(PanelType::ResultPanel, true);
+    EXPECT_FALSE(Shown(game_));
+    Frames(10);
+    // The result panel itself was opened with force_close: it keeps the role when it hides.
+    Open(PanelType::SelectLevelPanel, true);
+    EXPECT_EQ(Current(), PanelType::SelectLevelPanel);
+}
