@@ -33,8 +33,10 @@ class Rigidbody2D;
 /// change bodies, disable colliders or destroy objects.
 ///
 /// Report rules:
-///  - Solid contacts come from Box2D (one side dynamic): enter on the first step the shapes touch,
-///    stay on each later step while they touch and either body is awake, exit when they part.
+///  - Solid contacts come from Box2D (one side dynamic), and from us for kinematic bodies that ask
+///    for full kinematic contacts: enter on the first step the shapes touch, stay on each later
+///    step while they touch and either body is awake, exit when they part. Points are Box2D's
+///    manifold (two for flat faces), with its small collision skin.
 ///  - Trigger overlaps are computed here for every pair of colliders on different bodies where at
 ///    least one is a trigger, whatever the body types (kinematic-static, kinematic-kinematic and
 ///    body-less colliders moved by code included): enter, stay on every step, exit.
