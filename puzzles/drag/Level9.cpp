@@ -93,7 +93,8 @@ void Level9::StartCountdown(int index) {
 }
 
 void Level9::CountdownTick(int index) {
-    if (tempTime_ < time_) {
+    // Half a step of slack: summed float steps must not add a 101st tick.
+    if (tempTime_ < time_ - step_ * 0.5f) {
         tempTime_ += step_;
         if (eng::Image* img = coolDownImage.Get())
             img->fillAmount = tempTime_ / time_;

@@ -1,0 +1,267 @@
+// The rules of the drop-on-target and choose-and-place levels, played on their real templates with
+// pointer gestures: what flies back and how fast, what stays, what locks, the countdown and colours.
+#include "tests/drag/DragTestUtil.h"
+
+#include "core/LevelMapBase.h"
+#include "core/StaticData.h"
+#include "core/UserData.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Application.h"
+#include "engine/core/Template.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Image.h"
+#include "puzzles/drag/Level26.h"
+#include "services/GameAudioMgr.h"
+#include "services/TimerHelper.h"
+
+#include <filesystem>
+#include <string>
+
+using namespace eng;
+
+namespace {
+constexpr float kFrame = 1.0f / 60;
+}
+
+class LevelRulesTest : public DragWorldTest {
+protected:
+    void SetUp() override {
+        DragWorldTest::SetUp();
+        TimerHelper::ResetForTests();
+        // The game's view: 7 units up and down, so every piece of a level is on screen.
+        camera->orthographicSize = 7;
+        Resources::SetRoot(MINDLOOM_ASSETS_DIR);
+        data_ =
+            std::filesystem::temp_directory_path() / ("mindloom-level-rules-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(data_);
+        Application::SetPersistentDataPath(data_.string());
+        Application::SetHeadless(true);
+        StaticData::userData = UserData::CreateNewUserData();
+        GameObject::New("Audio")->AddComponent<GameAudioMgr>();
+        Frame();
+    }
+    void TearDown() override {
+        TimerHelper::ResetForTests();
+        DragWorldTest::TearDown();
+        Resources::ClearCache();
+        std::filesystem::remove_all(data_);
+    }
+    LevelMapBase* Load(int n) {
+        auto t = Resources::LoadTemplate("puzzlora/Level " + std::to_string(n));
+        if (!t)
+            return nullptr;
+        root_ = t->Instantiate();
+        root_->name = "PlayLevel";
+        Frames(2);
+        return root_->GetComponent<LevelMapBase>();
+    }
+    GameObject* Obj(const std::string& path) const { return root_->FindChild(path); }
+    Vec2 At(const std::string& path) const { return Obj(path)->transform.Position().xy(); }
+    /// Press on `from`, move to `to` over 10 frames, release there (world points).
+    void Drag(Vec2 from, Vec2 to, bool release = true) {
+        Frame({InputEvent::PointerDown(Screen(from))});
+        for (int i = 1; i <= 10; ++i)
+            Frame({InputEvent::PointerMove(Screen(Vec2::Lerp(from, to, i / 10.0f)), true)});
+        if (release)
+            Frame({InputEvent::PointerUp(Screen(to))});
+    }
+    void Drag(const std::string& piece, const std::string& target) { Drag(At(piece), At(target)); }
+    /// Seconds of frames until `done` holds (at most `limit`); -1 when it never did.
+    template <class F> float Until(F done, float limit) {
+        for (float t = 0; t <= limit; t += kFrame) {
+            if (done())
+                return t;
+            Frame();
+        }
+        return -1;
+    }
+    bool Near(Vec2 a, Vec2 b, float tol = 0.02f) const { return Vec2::Distance(a, b) <= tol; }
+
+    GameObject* root_ = nullptr;
+    std::filesystem::path data_;
+};
+
+TEST_F(LevelRulesTest, AWrongPieceFliesBackInDistanceTimesATenthOfASecond) {
+    struct Case {
+        int level;
+        const char* piece;
+        const char* target; ///< where the wrong drop goes; null: at `point`
+        Vec2 point;
+        float before; ///< seconds the piece spends on the target before it is sent back
+    } cases[] = {
+        {22, "square", "holeCircle", {}, 0},      // another piece's hole
+        {22, "triangle", nullptr, {0, -0.9f}, 0}, // off every hole
+        {28, "keyA", "lock", {}, 0.2f},           // the wrong key is tried in the lock first
+        {28, "keyC", nullptr, {2.6f, -0.5f}, 0},  // off the lock
+        {9, "panda", "shelf", {}, 0},             // off the map
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.level) + " " + c.piece);
+        ASSERT_TRUE(Load(c.level));
+        Vec2 home = At(c.piece);
+        Vec2 drop = c.target ? At(c.target) : c.point;
+        Drag(At(c.piece), drop);
+        Vec2 landed = At(c.piece);
+        float expected = c.before + Vec2::Distance(c.before > 0 ? drop : landed, home) * 0.1f;
+        float took = Until([&] { return Near(At(c.piece), home, 0.005f); }, 3);
+        EXPECT_NEAR(took, expected, 3 * kFrame);
+        EXPECT_EQ(Obj(c.piece)->transform.localScale, (Vec2{1, 1}));
+        EXPECT_EQ(root_->GetComponent<LevelMapBase>()->GetGameState(), GameState::Playing);
+        Destroy(root_);
+        Frames(2);
+    }
+}
+
+TEST_F(LevelRulesTest, ADropBesideTheTargetStaysWhereItWasLetGo) {
+    struct Case {
+        int level;
+        const char* piece;
+        Vec2 to;
+    } cases[] = {{2, "bottle", {-2, -1.5f}},   {4, "ball", {-0.9f, 0.2f}},    {11, "bird", {0, -1}},
+                 {14, "iceCream", {0, -1.5f}}, {25, "clownMask", {-1, 1.1f}}, {26, "bulb0", {0, -1}},
+                 {32, "pieceKnob", {0, -1}},   {52, "pot", {0, -0.5f}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        ASSERT_TRUE(Load(c.level));
+        Vec2 grab = At(c.piece);
+        Drag(grab, c.to);
+        Frames(60);
+        EXPECT_TRUE(Near(At(c.piece), c.to, 0.05f)) << At(c.piece).x << ", " << At(c.piece).y;
+        EXPECT_EQ(root_->GetComponent<LevelMapBase>()->GetGameState(), GameState::Playing);
+        // And it can be picked up again from there.
+        Drag(c.to, grab);
+        EXPECT_TRUE(Near(At(c.piece), grab, 0.05f));
+        Destroy(root_);
+        Frames(2);
+    }
+}
+
+TEST_F(LevelRulesTest, TheCountdownRunsForTheCooldownClipThenAWrongPieceReturnsAndARightOneWins) {
+    float clip = GameAudioMgr::GetInstance()->GetAudioByType(AudioType::Cooldown)->Length();
+    ASSERT_GT(clip, 1.0f);
+    LevelMapBase* level = Load(9);
+    ASSERT_TRUE(level);
+    auto* fill = Obj("UI/coolDownCanvas/fill")->GetComponent<Image>();
+    Vec2 home = At("panda");
+    Drag("panda", "map");
+    // Locked while it counts: another piece cannot be taken.
+    EXPECT_GT(Until([&] { return fill->fillAmount > 0; }, 1), 0);
+    Vec2 elephant = At("elephant");
+    Drag(elephant, {0, -1});
+    EXPECT_TRUE(Near(At("elephant"), elephant));
+    float counted = Until([&] { return Obj("xObj")->ActiveSelf(); }, clip + 1);
+    EXPECT_NEAR(counted + 11 * kFrame, clip, 0.15f);
+    EXPECT_NEAR(fill->fillAmount, 1.0f, 1e-4f);
+    EXPECT_EQ(Obj("UI/coolDownCanvas")->transform.localScale, (Vec2{0, 0}));
+    // After the mark the panda flies home and every piece can be tried again.
+    EXPECT_GE(Until([&] { return Near(At("panda"), home, 0.005f); }, 3), 0);
+    EXPECT_FALSE(Obj("xObj")->ActiveSelf());
+    Drag("kangaroo", "map");
+    EXPECT_GE(Until([&] { return Obj("vObj")->ActiveSelf(); }, clip + 1), 0);
+    EXPECT_EQ(level->GetGameState(), GameState::Playing) << "the win waits for the right mark's end";
+    EXPECT_GE(Until([&] { return level->GetGameState() == GameState::Win; }, 2), 0);
+}
+
+TEST_F(LevelRulesTest, APlacedBulbLightsItsSocketInTheExactColour) {
+    ASSERT_TRUE(Load(26));
+    auto* socket = Obj("socket0")->GetComponent<SpriteRenderer>();
+    Color before = socket->color;
+    Drag("bulb0", "socket1"); // not its own: it stays, nothing lights
+    Frames(30);
+    EXPECT_EQ(Obj("socket1")->GetComponent<SpriteRenderer>()->color, before);
+    EXPECT_FALSE(Obj("glow1")->ActiveSelf());
+    Drag("bulb0", "socket0");
+    Frames(30);
+    Color lit = socket->color;
+    EXPECT_FLOAT_EQ(lit.r, 0.7019608f);
+    EXPECT_FLOAT_EQ(lit.g, 0.972549f);
+    EXPECT_FLOAT_EQ(lit.b, 1.0f);
+    EXPECT_FLOAT_EQ(lit.a, 1.0f);
+    EXPECT_TRUE(Obj("glow0")->ActiveSelf());
+    EXPECT_TRUE(Near(At("bulb0"), At("seat0")));
+    Vec2 placed = At("bulb0");
+    Drag(placed, {0, -2}); // locked
+    EXPECT_TRUE(Near(At("bulb0"), placed));
+}
+
+TEST_F(LevelRulesTest, ClearingTheMatWinsAtTheContactThatEmptiesItEvenMidDrag) {
+    LevelMapBase* level = Load(4);
+    ASSERT_TRUE(level);
+    Drag("ball", "floor");
+    Drag(At("teddy"), {-1, -3.6f});
+    Drag(At("shoe"), {1, -3.6f});
+    EXPECT_EQ(level->GetGameState(), GameState::Playing);
+    Drag(At("bone"), {2.7f, -3.2f}, false); // still held
+    Frames(2);
+    EXPECT_EQ(level->GetGameState(), GameState::Win);
+    EXPECT_TRUE(Obj("zzz")->ActiveSelf());
+    Frame({InputEvent::PointerUp(Screen({2.7f, -3.2f}))});
+}
+
+TEST_F(LevelRulesTest, TheWrongTargetShowsItsPictureAndLoses) {
+    LevelMapBase* level = Load(14);
+    ASSERT_TRUE(level);
+    Drag("iceCream", "snowman");
+    EXPECT_GE(Until([&] { return level->GetGameState() == GameState::Lose; }, 1), 0);
+    EXPECT_TRUE(Obj("melted")->ActiveSelf());
+    // Locked: the ice cream cannot be taken to the right one any more.
+    Drag("iceCream", "child");
+    EXPECT_FALSE(Near(At("iceCream"), At("child"), 0.3f));
+}
+
+TEST_F(LevelRulesTest, OnTheCandleAPieceGoesToItsRestingPlaceAndJoiningTheWrongPairDoesNothing) {
+    struct Case {
+        const char* piece;
+        const char* rest;
+    } cases[] = {{"torch", "leftPoint"}, {"matchbox", "rightPoint"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.piece);
+        LevelMapBase* level = Load(56);
+        ASSERT_TRUE(level);
+        Drag(At("torch"), At("match")); // pieces 1 and 0
+        Frames(10);
+        EXPECT_FALSE(Obj("litMatch")->ActiveSelf());
+        Drag(At(c.piece), At("candle"));
+        EXPECT_GE(Until([&] { return Near(At(c.piece), At(c.rest)); }, 2), 0);
+        EXPECT_GE(Until([&] { return level->GetGameState() == GameState::Lose; }, 4), 0);
+        EXPECT_FALSE(Obj(c.piece)->ActiveSelf());
+        Destroy(root_);
+        Frames(2);
+    }
+}
+
+TEST_F(LevelRulesTest, OnlyTheCurrentChickCountsAndTheNextPairAppears) {
+    LevelMapBase* level = Load(12);
+    ASSERT_TRUE(level);
+    // The second chick shown by hand and dropped on its egg is not its turn.
+    Obj("chick2")->SetActive(true);
+    Obj("egg2")->SetActive(true);
+    Drag("chick2", "egg2");
+    Frames(30);
+    EXPECT_TRUE(Obj("chick2")->ActiveSelf());
+    Drag("chick1", "egg1");
+    Frames(30);
+    EXPECT_FALSE(Obj("chick1")->ActiveSelf());
+    EXPECT_EQ(Obj("egg1")->GetComponent<SpriteRenderer>()->maskInteraction, SpriteMaskInteraction::None);
+    EXPECT_FALSE(Obj("chick3")->ActiveSelf());
+    Drag(At("chick2"), {0, -3});
+    Drag("chick2", "egg2");
+    Frames(30);
+    EXPECT_TRUE(Obj("chick3")->ActiveSelf());
+    Drag("chick3", "egg3");
+    EXPECT_GE(Until([&] { return level->GetGameState() == GameState::Win; }, 2), 0);
+    EXPECT_FALSE(Obj("egg1")->ActiveSelf());
+    EXPECT_TRUE(Obj("art")->ActiveSelf());
+}
+
+TEST_F(LevelRulesTest, TheMaskMustCoverTheWholeFace) {
+    LevelMapBase* level = Load(25);
+    ASSERT_TRUE(level);
+    Vec2 face = At("devil/head/PointCheckOverlap");
+    Drag(At("clownMask"), face + Vec2{0.5f, 0}); // half on
+    Frames(30);
+    EXPECT_EQ(level->GetGameState(), GameState::Playing);
+    Drag(At("clownMask"), face);
+    Frames(2);
+    EXPECT_EQ(level->GetGameState(), GameState::Win);
+}
