@@ -2,6 +2,8 @@
 #include "tests/net/LocalServer.h"
 #include "tests/services/ServicesTest.h"
 
+#include <atomic>
+
 using namespace eng;
 
 namespace {
@@ -43,7 +45,7 @@ protected:
 
 TEST_F(AdsManagerTest, StartUpAsksTheNetworkOnceThenLoadsAllThreeAndShowsTheBanner) {
     LocalServer server;
-    int hits = 0;
+    std::atomic<int> hits{0};
     server.server.Get("/generate_204", [&](const httplib::Request&, httplib::Response& res) {
         ++hits;
         res.status = 204;

@@ -3,6 +3,8 @@
 #include "tests/net/LocalServer.h"
 #include "tests/services/ServicesTest.h"
 
+#include <atomic>
+
 using namespace eng;
 
 namespace {
@@ -138,7 +140,7 @@ TEST_F(DailyRewardsTest, ADamagedClaimTimeStartsTheCycleAgain) {
 
 TEST_F(DailyRewardsTest, TheClockComesFromTheFirstServiceThatAnswersReadably) {
     LocalServer server;
-    int slowHits = 0;
+    std::atomic<int> slowHits{0};
     server.Json("/est", R"({"datetime": "2026-12-23T04:43:00.123456-05:00", "utc_offset": "-05:00"})");
     server.Json("/current", R"({"currentDateTime": "2026-12-23T10:43:00.000000+01:00", "datetime": "junk"})");
     server.Json("/malformed", R"({"datetime": "2026-12-23T04:43:00.123456-05:00")");
