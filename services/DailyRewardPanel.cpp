@@ -29,6 +29,10 @@ void DailyRewardPanel::Reflect(eng::Fields<DailyRewardPanel>& f) {
     f.Add("statusText", &DailyRewardPanel::statusText);
 }
 
+int DailyRewardPanel::ClockOutcome() {
+    return DailyRewardManager::IsClockReady() ? 1 : DailyRewardManager::IsClockFailed() ? 2 : 0;
+}
+
 bool DailyRewardPanel::CanClaim() {
     return DailyRewardManager::CheckAvailableReward() > 0 && DailyRewardManager::IsClockReady();
 }
@@ -61,6 +65,7 @@ void DailyRewardPanel::CheckWatchButton() {
 }
 
 void DailyRewardPanel::UpdateUI() {
+    clockSeen_ = ClockOutcome();
     int available = DailyRewardManager::CheckAvailableReward();
     int last = DailyRewardManager::GetLastReward();
     bool any = false;
@@ -114,6 +119,9 @@ void DailyRewardPanel::OnWatchAds() {
 }
 
 void DailyRewardPanel::Update() {
+    // Opened before the world time came in (or failed): show what it allows now.
+    if (clockSeen_ >= 0 && clockSeen_ != ClockOutcome())
+        UpdateUI();
     if (claimAds)
         return;
     checkTime += eng::Time::deltaTime;

@@ -46,4 +46,8 @@ private:
     void OnClaim();
     void OnWatchAds();
     void CheckWatchButton();
+
+    /// Clock outcome seen by the last UpdateUI: 0 unknown, 1 known, 2 failed.
+    int clockSeen_ = -1;
+    static int ClockOutcome();
 };

@@ -140,6 +140,15 @@ TEST_F(DailyRewardPanelTest, WithoutTheTimeNothingCanBeClaimedAndThePanelSaysWhy
     EXPECT_EQ(StaticData::userData.hintCount, 3);
 }
 
+TEST_F(DailyRewardPanelTest, APanelOpenedBeforeTheTimeCameInEnablesTheClaimOnceItHas) {
+    DailyRewardPanel* p = MakePanel();
+    EXPECT_FALSE(p->claimBtn->interactable);
+    MakeRewards();
+    Frames(1);
+    EXPECT_TRUE(p->claimBtn->interactable);
+    EXPECT_EQ(p->lstDaily[0]->state, State::UNCLAIMED_AVAILABLE);
+}
+
 TEST_F(DailyRewardPanelTest, EveryLanguageSaysWhyThereIsNoTime) {
     for (const char* code : {"en", "es", "fr", "de", "pt", "ru"}) {
         std::ifstream in(std::string(MINDLOOM_ASSETS_DIR) + "/locale/" + code + "/dailyreward.json");
