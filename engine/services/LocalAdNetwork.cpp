@@ -24,7 +24,10 @@ void LocalAdNetwork::SetRequestConfiguration(const std::vector<std::string>& tes
 
 void LocalAdNetwork::Initialize(std::function<void(const std::string& status)> done) {
     // The answer comes later on the main thread, as from a real SDK.
-    MainThread::Post([this, done = std::move(done)] {
+    std::weak_ptr<bool> alive = alive_;
+    MainThread::Post([this, alive, done = std::move(done)] {
+        if (alive.expired())
+            return;
         initialized_ = true;
         if (done)
             done("local advert network ready, " + std::to_string(testDevices_.size()) + " test devices");

@@ -32,6 +32,8 @@ private:
     std::vector<std::weak_ptr<LocalAdvert>> adverts_;
     bool initialized_ = false;
     int hook_ = 0;
+    /// Work posted for later holds this weakly: it does nothing once the network is gone.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 } // namespace eng

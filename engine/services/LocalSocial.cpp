@@ -8,8 +8,9 @@
 namespace eng {
 
 LocalSocial::LocalSocial() {
-    Automation::SetAction("socialCover", [this](const Automation::Json& arg) {
-        if (!arg.is_boolean() || !initialized_)
+    std::weak_ptr<bool> alive = alive_;
+    Automation::SetAction("socialCover", [this, alive](const Automation::Json& arg) {
+        if (alive.expired() || !arg.is_boolean() || !initialized_)
             return false;
         Cover(arg.get<bool>());
         return true;
@@ -19,7 +20,10 @@ LocalSocial::LocalSocial() {
 void LocalSocial::Init(std::function<void()> onInit, std::function<void(bool isGameShown)> onCover) {
     onCover_ = std::move(onCover);
     MainThread::Install();
-    MainThread::Post([this, onInit = std::move(onInit)] {
+    std::weak_ptr<bool> alive = alive_;
+    MainThread::Post([this, alive, onInit = std::move(onInit)] {
+        if (alive.expired())
+            return;
         initialized_ = true;
         if (onInit)
             onInit();

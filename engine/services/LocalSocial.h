@@ -2,6 +2,8 @@
 
 #include "engine/services/SocialService.h"
 
+#include <memory>
+
 namespace eng {
 
 /// Desktop social SDK: initialises on the next frame, reports app activation as a line
@@ -21,6 +23,8 @@ public:
 private:
     bool initialized_ = false;
     std::function<void(bool)> onCover_;
+    /// Posted work and the automation action hold this weakly: nothing happens once it is gone.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 } // namespace eng
