@@ -226,7 +226,8 @@ const WebRequest::Result& WebRequest::Done() const {
 }
 
 void WebRequest::Abort() {
-    if (isDone())
+    // The flag itself, not isDone(): stopping must never wait for the reply.
+    if (state_->done.load(std::memory_order_acquire))
         return;
     state_->cancel.store(true);
     if (state_->multi)
