@@ -203,9 +203,10 @@ template <class I> struct FieldCodec<I, std::enable_if_t<std::is_integral_v<I> &
                             ? static_cast<long long>(std::min<unsigned long long>(
                                   j.get<unsigned long long>(), std::numeric_limits<long long>::max()))
                             : j.get<long long>();
+        // Compared in the signed domain first: a negative value must not read as a huge one.
         if (raw < static_cast<long long>(std::numeric_limits<I>::min()) ||
-            static_cast<unsigned long long>(raw) >
-                static_cast<unsigned long long>(std::numeric_limits<I>::max())) {
+            (raw > 0 && static_cast<unsigned long long>(raw) >
+                            static_cast<unsigned long long>(std::numeric_limits<I>::max()))) {
             ctx.Error("integer out of range");
             return false;
         }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <mutex>
 
 namespace eng {
@@ -217,6 +218,13 @@ WebRequest::~WebRequest() {
 }
 
 bool WebRequest::isDone() const {
+    if (!state_->done.load(std::memory_order_acquire) && Application::IsHeadless()) {
+        // Headless runs advance time by a fixed step at full speed: a reply must land on the same
+        // frame whatever the machine's load, so the first poll waits for it (the request's own
+        // timeout bounds the wait).
+        while (!state_->done.load(std::memory_order_acquire))
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     return state_->done.load(std::memory_order_acquire);
 }
 

@@ -12,8 +12,10 @@ namespace eng {
 
 /// One HTTP(S) GET on a worker thread, polled from the frame loop: `isDone` turns true once the
 /// request has ended, then `error` (empty on success) and `text` can be read. Nothing here blocks
-/// a frame. Only http:// and https:// are fetched, redirects included; a reply larger than
-/// `maxReplyBytes` is refused. While the network is unreachable only loopback hosts are asked.
+/// a frame, except in headless runs: there the first poll waits for the reply, so a scripted run
+/// sees it on the same frame however busy the machine is. Only http:// and https:// are fetched, redirects
+/// included; a reply larger than `maxReplyBytes` is refused. While the network is unreachable only loopback
+/// hosts are asked.
 class WebRequest {
 public:
     /// What the worker hands back once the request has ended.

@@ -80,7 +80,7 @@ TEST_F(TemplateTest, FieldsReferencesAndNestingAreAppliedBeforeAwake) {
         "children": [{"name": "Tip", "position": [0, 1]}]})");
     WriteAsset("puzzlora/Level 3.json", R"({
       "name": "Level 3", "position": [1, 2],
-      "components": [{"type": "BigPiece", "count": 3, "speed": 1.5, "on": true, "label": "hi",
+      "components": [{"type": "BigPiece", "count": -3, "speed": 1.5, "on": true, "label": "hi",
         "home": [4, 5], "tint": "#ff000080", "mood": "Happy", "steps": [1, 2, 3], "size": 9,
         "target": "A/B", "buddy": "S", "prefab": "pool/Star",
         "entries": [{"id": 1, "obj": "A"}, {"id": 2, "obj": "."}]}],
@@ -93,7 +93,7 @@ TEST_F(TemplateTest, FieldsReferencesAndNestingAreAppliedBeforeAwake) {
     GameObject* root = t->Instantiate();
     auto* p = root->GetComponent<BigPiece>();
     ASSERT_TRUE(p);
-    EXPECT_EQ(p->awakeSawCount, 3);
+    EXPECT_EQ(p->awakeSawCount, -3); // negative numbers are numbers too
     EXPECT_TRUE(p->awakeSawTarget);
     EXPECT_EQ(p->speed, 1.5f);
     EXPECT_TRUE(p->on);
