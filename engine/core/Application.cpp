@@ -7,6 +7,8 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <vector>
+
 extern char** environ;
 
 namespace eng {
@@ -85,8 +87,10 @@ bool Application::OpenURL(const std::string& url) {
         Log::Warning("could not open ", url);
         return false;
     }
-    // Reap it later without blocking the frame.
-    waitpid(pid, nullptr, WNOHANG);
+    // Openers exit at once after handing the link over; reap them on later calls, never blocking.
+    static std::vector<pid_t> openers;
+    openers.push_back(pid);
+    std::erase_if(openers, [](pid_t p) { return waitpid(p, nullptr, WNOHANG) != 0; });
     return true;
 }
 
