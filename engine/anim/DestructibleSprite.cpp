@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/render/SpritePixels.h"
 #include "engine/render/SpriteRenderer.h"
 
 #include <algorithm>
@@ -60,7 +61,12 @@ void DestructibleSprite::EnsureMask() const {
     if (s.x == 0 && s.y == 0) {
         s = {1, 1};
         if (auto* r = gameObject ? gameObject->GetComponent<SpriteRenderer>() : nullptr) {
+            // Where the renderer draws it: flips mirror the picture around the pivot.
             Rect b = r->LocalBounds();
+            if (r->flipX)
+                b.x = -(b.x + b.w);
+            if (r->flipY)
+                b.y = -(b.y + b.h);
             if (b.w > 0 && b.h > 0) {
                 s = {b.w, b.h};
                 p = {-b.x / b.w, -b.y / b.h};
@@ -74,6 +80,39 @@ void DestructibleSprite::EnsureMask() const {
     mask_.height = side(s.y);
     mask_.alpha.assign(static_cast<size_t>(mask_.width) * mask_.height, 255);
     initialSum_ = sum_ = static_cast<uint64_t>(mask_.alpha.size()) * 255;
+    if (TakeSpriteAlpha()) {
+        sum_ = 0;
+        for (uint8_t a : mask_.alpha)
+            sum_ += a;
+        initialSum_ = sum_;
+    }
+}
+
+bool DestructibleSprite::TakeSpriteAlpha() const {
+    auto* r = gameObject ? gameObject->GetComponent<SpriteRenderer>() : nullptr;
+    if (!r || !r->sprite)
+        return false;
+    Rect b = r->LocalBounds();
+    if (!(b.w > 0) || !(b.h > 0))
+        return false;
+    auto pixels = SpritePixels::Read(*r->sprite);
+    if (!pixels || !pixels->Valid())
+        return false;
+    for (int y = 0; y < mask_.height; ++y)
+        for (int x = 0; x < mask_.width; ++x) {
+            // The renderer mirrors its picture around the pivot; the mask is in unflipped space.
+            Vec2 p = PixelCenterLocal(x, y);
+            Vec2 q{r->flipX ? -p.x : p.x, r->flipY ? -p.y : p.y};
+            int sx = 0, sy = 0;
+            bool on = SpritePixels::PixelAt(pixels->width, pixels->height, b, q, sx, sy);
+            mask_.alpha[static_cast<size_t>(y) * mask_.width + x] = on ? pixels->Alpha(sx, sy) : 0;
+        }
+    return true;
+}
+
+SpriteCutout::Alpha DestructibleSprite::CutoutAlpha() const {
+    EnsureMask();
+    return {mask_.width, mask_.height, mask_.alpha.data(), area_, version_};
 }
 
 void DestructibleSprite::ResetMask() {

@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Reflection.h"
+#include "engine/render/SpriteCutout.h"
 
 #include <cstdint>
 #include <memory>
@@ -11,15 +12,17 @@
 namespace eng {
 
 /// A picture that can be scraped away: an alpha mask grid over the object's sprite area. Stamps
-/// remove alpha; the renderer draws the object's sprite multiplied by Mask() (upload it again when
-/// Version() changes).
+/// remove alpha; while this is active and enabled the object's SpriteRenderer draws its sprite
+/// multiplied by Mask() (built again when Version() changes).
 ///
 /// Template fields: "size" (world units of the area before the transform's scale; [0, 0], the
 /// default, takes the drawn size and pivot of the object's SpriteRenderer), "pivot" (0..1 of the
 /// size, [0.5, 0.5] the centre, like a sprite's), "pixelsPerUnit" (mask resolution, default 50).
 /// The area is fixed when the mask is made (first use, ResetMask, SetInitialAlpha). The mask starts
-/// fully opaque, or as the alpha of the sprite when the renderer hands it over with SetInitialAlpha.
-class DestructibleSprite : public Component {
+/// as the alpha of the object's sprite where the renderer draws it (its real pixels for PNGs and
+/// emoji, its outline for shapes; clear outside it), fully opaque without a sprite, or as given to
+/// SetInitialAlpha.
+class DestructibleSprite : public Component, public SpriteCutout {
 public:
     Vec2 size{0, 0};
     Vec2 pivot{0.5f, 0.5f};
@@ -37,7 +40,7 @@ public:
     /// Remaining alpha as a fraction of the alpha the mask started with (1 when it started empty).
     float RemainingAlphaFraction() const;
 
-    /// Starts over from a fully opaque mask of the current size and resolution.
+    /// Starts over from the sprite's alpha (see above) at the current size and resolution.
     void ResetMask();
     /// Starts over from `alpha` (the sprite's own alpha, stretched over the area to the mask grid).
     void SetInitialAlpha(const AlphaBitmap& alpha);
@@ -49,12 +52,17 @@ public:
     /// The area in the object's local space (lower-left corner and size).
     Rect LocalRect() const;
 
+    bool CutsSprite() const override { return IsActiveAndEnabled(); }
+    Alpha CutoutAlpha() const override;
+
     void Awake() override;
     void OnEnable() override;
     static void Reflect(Fields<DestructibleSprite>& f);
 
 private:
     void EnsureMask() const;
+    /// The sprite renderer's alpha at each mask pixel; false (mask untouched) without a sprite.
+    bool TakeSpriteAlpha() const;
     Vec2 PixelCenterLocal(int x, int y) const;
 
     mutable AlphaBitmap mask_;

@@ -2,9 +2,12 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpritePixels.h"
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <mutex>
 
 namespace eng {
 
@@ -18,6 +21,30 @@ bool InsidePolygon(const std::vector<Vec2>& pts, Vec2 p) {
             in = !in;
     }
     return in;
+}
+
+// A picture's alpha, made once per picture: stamps are often made every frame of a drag.
+std::shared_ptr<const AlphaBitmap> PictureAlpha(const Sprite& sprite) {
+    auto pixels = SpritePixels::Read(sprite);
+    if (!pixels || !pixels->Valid())
+        return nullptr;
+    static std::mutex mutex;
+    static std::map<const ImagePixels*,
+                    std::pair<std::weak_ptr<const ImagePixels>, std::shared_ptr<AlphaBitmap>>>
+        cache;
+    std::lock_guard<std::mutex> lock(mutex);
+    std::erase_if(cache, [](const auto& e) { return e.second.first.expired(); });
+    auto& entry = cache[pixels.get()];
+    if (!entry.second) {
+        auto bitmap = std::make_shared<AlphaBitmap>();
+        bitmap->width = pixels->width;
+        bitmap->height = pixels->height;
+        bitmap->alpha.resize(static_cast<size_t>(bitmap->width) * bitmap->height);
+        for (size_t i = 0; i < bitmap->alpha.size(); ++i)
+            bitmap->alpha[i] = pixels->rgba[i * 4 + 3];
+        entry = {pixels, std::move(bitmap)};
+    }
+    return entry.second;
 }
 
 } // namespace
@@ -41,9 +68,11 @@ StampShape StampShape::FromSprite(const Sprite& sprite) {
     }
     case Sprite::Kind::Image:
     case Sprite::Kind::Emoji:
+        if (auto alpha = PictureAlpha(sprite))
+            return Bitmap(std::move(alpha));
         break;
     }
-    Log::Warning("stamp shape \"", sprite.name, "\": pictures stamp as circles");
+    Log::Warning("stamp shape \"", sprite.name, "\": its pixels cannot be read, it stamps as a circle");
     return Circle();
 }
 

@@ -39,7 +39,8 @@ struct StampShape {
     }
 
     /// The outline of a shape sprite: circle, rectangle (rounded ones too), polygon. Pictures (PNG,
-    /// emoji) have no alpha readable here yet: they stamp as circles, with a warning.
+    /// emoji) stamp with their own alpha as a bitmap over the square; one that cannot be read stamps
+    /// as a circle, with a warning.
     static StampShape FromSprite(const Sprite& sprite);
 
     /// Coverage 0..1 at a point of the unit square's space.

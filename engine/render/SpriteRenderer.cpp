@@ -5,6 +5,8 @@
 #include "engine/platform/MeshBuilder.h"
 #include "engine/platform/MeshClipper.h"
 #include "engine/platform/RenderDevice.h"
+#include "engine/render/CutSpritePicture.h"
+#include "engine/render/SpriteCutout.h"
 #include "engine/render/SpriteMask.h"
 
 #include <cmath>
@@ -92,14 +94,17 @@ void SpriteRenderer::Draw(const RenderContext& ctx) {
     Mat3 flip = Mat3::TRS({0, 0}, 0, {flipX ? -1.0f : 1.0f, flipY ? -1.0f : 1.0f});
     Mat3 xf = ctx.worldToScreen * transform().WorldMatrix();
     RenderDevice& dev = ctx.device;
+    Texture cut = CutTexture(dev, r);
     if (maskInteraction != SpriteMaskInteraction::None) {
-        DrawMasked(ctx, r, xf * flip);
+        DrawMasked(ctx, r, xf * flip, cut);
         return;
     }
-    switch (sprite->kind) {
+    // A cut sprite, shapes too, is a picture in the same place.
+    Sprite::Kind kind = cut ? Sprite::Kind::Image : sprite->kind;
+    switch (kind) {
     case Sprite::Kind::Image:
     case Sprite::Kind::Emoji: {
-        Texture tex = sprite->GetTexture(dev);
+        Texture tex = cut ? cut : sprite->GetTexture(dev);
         if (!tex)
             return;
         Mat3 m = xf * flip;
@@ -129,7 +134,16 @@ void SpriteRenderer::Draw(const RenderContext& ctx) {
     }
 }
 
-void SpriteRenderer::DrawMasked(const RenderContext& ctx, Rect r, const Mat3& xf) {
+Texture SpriteRenderer::CutTexture(RenderDevice& dev, Rect r) {
+    auto* cutout = gameObject ? gameObject->GetComponent<SpriteCutout>() : nullptr;
+    if (!cutout || !cutout->CutsSprite())
+        return {};
+    if (!cut_)
+        cut_ = std::make_shared<CutSpritePicture>();
+    return cut_->Get(dev, sprite, r, flipX, flipY, *cutout);
+}
+
+void SpriteRenderer::DrawMasked(const RenderContext& ctx, Rect r, const Mat3& xf, const Texture& cut) {
     const auto& masks = SpriteMask::Active();
     bool inside = maskInteraction == SpriteMaskInteraction::VisibleInsideMask;
     if (inside && masks.empty())
@@ -137,10 +151,10 @@ void SpriteRenderer::DrawMasked(const RenderContext& ctx, Rect r, const Mat3& xf
     // The same triangles the unmasked sprite is made of, then cut by the masks' outlines.
     Mesh mesh;
     Texture tex;
-    switch (sprite->kind) {
+    switch (cut ? Sprite::Kind::Image : sprite->kind) {
     case Sprite::Kind::Image:
     case Sprite::Kind::Emoji: {
-        tex = sprite->GetTexture(ctx.device);
+        tex = cut ? cut : sprite->GetTexture(ctx.device);
         if (!tex)
             return;
         Vec2 c[4] = {xf.Apply({r.x, r.y}), xf.Apply({r.x + r.w, r.y}), xf.Apply({r.x + r.w, r.y + r.h}),

@@ -9,6 +9,8 @@
 
 namespace eng {
 
+class CutSpritePicture;
+
 /// How a sprite reacts to sprite masks.
 enum class SpriteMaskInteraction { None = 0, VisibleInsideMask = 1, VisibleOutsideMask = 2 };
 
@@ -20,7 +22,8 @@ template <> struct EnumNames<SpriteMaskInteraction> {
 };
 
 /// Draws a sprite at its object's transform: tinted by `color` (alpha fades it), mirrored by the
-/// flips, ordered by `sortingOrder`.
+/// flips, ordered by `sortingOrder`. When a SpriteCutout on the object cuts the sprite, its alpha is
+/// multiplied into the picture.
 class SpriteRenderer : public Renderer, public Drawable {
 public:
     std::shared_ptr<Sprite> sprite;
@@ -43,7 +46,11 @@ public:
     static void Reflect(Fields<SpriteRenderer>& f);
 
 private:
-    void DrawMasked(const RenderContext& context, Rect local, const Mat3& toScreen);
+    void DrawMasked(const RenderContext& context, Rect local, const Mat3& toScreen, const Texture& cut);
+    /// The picture with the object's cutout applied; empty when nothing cuts it.
+    Texture CutTexture(RenderDevice& device, Rect local);
+
+    std::shared_ptr<CutSpritePicture> cut_;
 };
 
 } // namespace eng
