@@ -43,11 +43,20 @@ Texture CutSpritePicture::Get(RenderDevice& device, const std::shared_ptr<Sprite
     SpriteCutout::Alpha alpha = cutout.CutoutAlpha();
     if (!Usable(alpha))
         return {};
-    bool sameSprite = spriteKey_ == sprite.get() && !sprite_.expired();
+    // Shapes are rasterized at least as finely as the mask, so a stretched shape keeps sharp edges.
+    int minW = 0, minH = 0;
+    if (sprite->IsShape()) {
+        minW = static_cast<int>(std::ceil(bounds.w * alpha.width / alpha.area.w));
+        minH = static_cast<int>(std::ceil(bounds.h * alpha.height / alpha.area.h));
+    }
+    bool sameSprite = spriteKey_ == sprite.get() && !sprite_.expired() &&
+                      (!source_ || !sprite->IsShape() ||
+                       (source_->width >= std::min(minW, SpritePixels::kMaxSide) &&
+                        source_->height >= std::min(minH, SpritePixels::kMaxSide)));
     if (!sameSprite) {
         sprite_ = sprite;
         spriteKey_ = sprite.get();
-        source_ = SpritePixels::Read(*sprite);
+        source_ = SpritePixels::Read(*sprite, minW, minH);
         failed_ = false;
         texture_ = {};
         if (!source_ || !source_->Valid()) {

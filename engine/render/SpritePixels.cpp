@@ -43,15 +43,17 @@ bool Covers(const Sprite& s, float w, float h, Vec2 p) {
     return true;
 }
 
-std::shared_ptr<const ImagePixels> Rasterize(const Sprite& s) {
+std::shared_ptr<const ImagePixels> Rasterize(const Sprite& s, int minWidth, int minHeight) {
     if (!std::isfinite(s.pixelSize.x) || !std::isfinite(s.pixelSize.y) || s.pixelSize.x <= 0 ||
         s.pixelSize.y <= 0)
         return nullptr;
     auto out = std::make_shared<ImagePixels>();
-    out->width = std::clamp(static_cast<int>(std::lround(s.pixelSize.x)), 1, SpritePixels::kMaxSide);
-    out->height = std::clamp(static_cast<int>(std::lround(s.pixelSize.y)), 1, SpritePixels::kMaxSide);
+    out->width = std::clamp(std::max(static_cast<int>(std::lround(s.pixelSize.x)), minWidth), 1,
+                            SpritePixels::kMaxSide);
+    out->height = std::clamp(std::max(static_cast<int>(std::lround(s.pixelSize.y)), minHeight), 1,
+                             SpritePixels::kMaxSide);
     out->rgba.assign(size_t(out->width) * size_t(out->height) * 4, 255);
-    // Sample positions are in the sprite's own pixels even when the raster is capped smaller.
+    // Sample positions are in the sprite's own pixels whatever size the raster has.
     float w = s.pixelSize.x, h = s.pixelSize.y;
     float sx = w / out->width, sy = h / out->height;
     constexpr int kSub = 4;
@@ -71,14 +73,14 @@ std::shared_ptr<const ImagePixels> Rasterize(const Sprite& s) {
 
 } // namespace
 
-std::shared_ptr<const ImagePixels> SpritePixels::Read(const Sprite& sprite) {
+std::shared_ptr<const ImagePixels> SpritePixels::Read(const Sprite& sprite, int minWidth, int minHeight) {
     switch (sprite.kind) {
     case Sprite::Kind::Image:
         return ImagePixels::FromFile(sprite.file);
     case Sprite::Kind::Emoji:
         return ImagePixels::FromEmoji(sprite.glyph);
     default:
-        return Rasterize(sprite);
+        return Rasterize(sprite, minWidth, minHeight);
     }
 }
 

@@ -16,9 +16,10 @@ public:
     static constexpr int kMaxSide = 1024;
 
     /// PNGs and emoji: their own pixels (shared, read once). Shapes: white with their coverage as
-    /// alpha (edges anti-aliased), at their pixel size; the renderer's colour tints both alike.
+    /// alpha (edges anti-aliased), at their pixel size or at least `minWidth` × `minHeight` (for
+    /// shapes drawn larger than that), at most kMaxSide; the renderer's colour tints both alike.
     /// Null when the picture cannot be read.
-    static std::shared_ptr<const ImagePixels> Read(const Sprite& sprite);
+    static std::shared_ptr<const ImagePixels> Read(const Sprite& sprite, int minWidth = 0, int minHeight = 0);
 
     /// The pixel of a `width` × `height` picture stretched over `bounds` (a renderer's local
     /// rectangle, before flips) that lies under `local`. False when `local` is outside `bounds`.
