@@ -8,6 +8,7 @@
 #include "engine/render/SpriteRenderer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <vector>
 
@@ -19,6 +20,13 @@ namespace {
 
 // The grid is capped so a template typo cannot ask for gigabytes.
 constexpr int kMaxSide = 4096;
+
+// Versions are unique across all masks, so a picture cached for one mask is never taken for another
+// that happens to sit at the same address later.
+uint64_t NextVersion() {
+    static std::atomic<uint64_t> counter{0};
+    return ++counter;
+}
 
 std::vector<Ref<DestructibleSprite>>& Live() {
     static std::vector<Ref<DestructibleSprite>> list;
@@ -80,6 +88,7 @@ void DestructibleSprite::EnsureMask() const {
     mask_.height = side(s.y);
     mask_.alpha.assign(static_cast<size_t>(mask_.width) * mask_.height, 255);
     initialSum_ = sum_ = static_cast<uint64_t>(mask_.alpha.size()) * 255;
+    version_ = NextVersion();
     if (TakeSpriteAlpha()) {
         sum_ = 0;
         for (uint8_t a : mask_.alpha)
@@ -118,7 +127,7 @@ SpriteCutout::Alpha DestructibleSprite::CutoutAlpha() const {
 void DestructibleSprite::ResetMask() {
     mask_ = {};
     EnsureMask();
-    ++version_;
+    version_ = NextVersion();
 }
 
 void DestructibleSprite::SetInitialAlpha(const AlphaBitmap& alpha) {
@@ -127,7 +136,7 @@ void DestructibleSprite::SetInitialAlpha(const AlphaBitmap& alpha) {
     if (!alpha.Valid()) {
         Log::Warning("destructible sprite on \"", gameObject ? gameObject->name : "",
                      "\": bad initial alpha");
-        ++version_;
+        version_ = NextVersion();
         return;
     }
     sum_ = 0;
@@ -140,7 +149,7 @@ void DestructibleSprite::SetInitialAlpha(const AlphaBitmap& alpha) {
             sum_ += a;
         }
     initialSum_ = sum_;
-    ++version_;
+    version_ = NextVersion();
 }
 
 const AlphaBitmap& DestructibleSprite::Mask() const {
@@ -215,7 +224,7 @@ bool DestructibleSprite::Stamp(const StampShape& shape, Vec2 worldCenter, Vec2 w
             }
         }
     if (changed)
-        ++version_;
+        version_ = NextVersion();
     return changed;
 }
 

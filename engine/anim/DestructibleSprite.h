@@ -47,7 +47,7 @@ public:
 
     /// The mask: rows from the top of the area, one value per 1/pixelsPerUnit world units.
     const AlphaBitmap& Mask() const;
-    /// Changes each time the mask changes.
+    /// Changes each time the mask changes; never the same for two masks.
     uint64_t Version() const { return version_; }
     /// The area in the object's local space (lower-left corner and size).
     Rect LocalRect() const;
@@ -69,7 +69,7 @@ private:
     mutable Rect area_{};
     mutable uint64_t initialSum_ = 0;
     mutable uint64_t sum_ = 0;
-    uint64_t version_ = 0;
+    mutable uint64_t version_ = 0;
     bool listed_ = false;
 };
 

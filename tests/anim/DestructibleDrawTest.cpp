@@ -57,11 +57,18 @@ TEST_F(DestructibleDrawTest, StampsShowWhatIsBehindAndRestampingRedraws) {
     Frame();
     ExpectColor(At({1.8f, 1.8f}), {0.5f, 0, 0.5f, 1}, 4.0f / 255);
 
+    // Another sprite is cut by the same mask.
+    d->gameObject->GetComponent<SpriteRenderer>()->sprite = Sprite::Parse("shape:circle");
+    Frame();
+    ExpectColor(At({-1.8f, 1.8f}), kBlue);
+    ExpectColor(At({-1.5f, 0.5f}), kRed);
+    ExpectColor(At({0, 0}), kBlue);
+
     // Switched off, the plain picture comes back.
     d->SetEnabled(false);
     Frame();
     ExpectColor(At({0, 0}), kRed);
-    ExpectColor(At({-1.8f, -1.8f}), kRed);
+    ExpectColor(At({-1.2f, -1.2f}), kRed);
 }
 
 TEST_F(DestructibleDrawTest, StampsLandWhereTheyAreDrawnOnMovedTurnedAndFlippedSprites) {
