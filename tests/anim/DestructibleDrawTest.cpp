@@ -3,6 +3,7 @@
 #include "engine/anim/DestructibleSprite.h"
 #include "engine/platform/ImagePixels.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteMask.h"
 #include "engine/render/SpriteRenderer.h"
 
 using namespace eng;
@@ -69,6 +70,21 @@ TEST_F(DestructibleDrawTest, StampsShowWhatIsBehindAndRestampingRedraws) {
     Frame();
     ExpectColor(At({0, 0}), kRed);
     ExpectColor(At({-1.2f, -1.2f}), kRed);
+}
+
+TEST_F(DestructibleDrawTest, ACutSpriteUnderASpriteMaskShowsOnlyWhatBothLeave) {
+    DestructibleSprite* d = Make("shape:rect", kRed);
+    d->gameObject->GetComponent<SpriteRenderer>()->maskInteraction = SpriteMaskInteraction::VisibleInsideMask;
+    auto* lens = GameObject::New("Lens");
+    lens->transform.localPosition = {1, 0, 0};
+    auto* m = lens->AddComponent<SpriteMask>();
+    m->sprite = Sprite::Load("shape:circle");
+    m->size = {2, 2};
+    ASSERT_TRUE(d->Stamp(StampShape::Box(), {1.5f, 0}, {1, 2}, 0, 1));
+    Frame();
+    ExpectColor(At({0.6f, 0}), kRed);   // under the lens, not scraped
+    ExpectColor(At({1.5f, 0}), kWhite); // under the lens, scraped
+    ExpectColor(At({-1, 0}), kWhite);   // outside the lens
 }
 
 TEST_F(DestructibleDrawTest, StampsLandWhereTheyAreDrawnOnMovedTurnedAndFlippedSprites) {
