@@ -54,11 +54,14 @@ void StartFilling(const std::shared_ptr<RingState>& s) {
     s->elapsed = 0;
     DragLevelKit::Sound(AudioType::Cooldown);
     TimerHelper::KillTimer(level->timerID);
-    // A zero-length clip has nothing to fill: a repeating 0 s timer would spin, so one tick decides.
-    if (s->step <= 0)
-        level->timerID = TimerHelper::SetTimer([s] { Finish(s); }, 0);
-    else
-        level->timerID = TimerHelper::SetRepeatTimer([s] { Tick(s); }, s->step);
+    // A zero-length clip has nothing to fill, and the timer service refuses a 0 s period (the
+    // decision would never come): decide at once.
+    if (s->step <= 0) {
+        level->timerID = -1;
+        Finish(s);
+        return;
+    }
+    level->timerID = TimerHelper::SetRepeatTimer([s] { Tick(s); }, s->step);
 }
 } // namespace
 

@@ -15,7 +15,7 @@ class LevelMapBase;
 /// cooldown sound while it plays, and reports on the first tick after it is full, hidden again.
 /// The repeating timer's id is kept in the level's timerID so the level's end stops it.
 struct CountdownRing {
-    /// `done` runs once; with no cooldown clip it runs on the first tick. The level must outlive
+    /// `done` runs once; with no cooldown clip it runs at once. The level must outlive
     /// the ring: the timer is killed when the level is destroyed.
     static void Run(LevelMapBase* level, eng::Ref<eng::GameObject> canvas, eng::Ref<eng::Image> fill,
                     std::function<void()> done);
