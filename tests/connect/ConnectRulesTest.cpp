@@ -1,6 +1,6 @@
 // Connect-the-dots boards on their real templates, played with pointer gestures: what a drag and a
 // tap join or free, the groups, the red marks of a wrong board and when the level is won.
-#include "tests/drag/DragTestUtil.h"
+#include "tests/drag/LevelTemplateTest.h"
 
 #include "core/LevelMapBase.h"
 #include "core/StaticData.h"
@@ -20,48 +20,11 @@
 
 using namespace eng;
 
-namespace {
-constexpr float kFrame = 1.0f / 60;
-}
-
-class ConnectRulesTest : public DragWorldTest {
+class ConnectRulesTest : public LevelTemplateTest {
 protected:
-    void SetUp() override {
-        DragWorldTest::SetUp();
-        TimerHelper::ResetForTests();
-        camera->orthographicSize = 7;
-        Resources::SetRoot(MINDLOOM_ASSETS_DIR);
-        data_ = std::filesystem::temp_directory_path() / ("mindloom-connect-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(data_);
-        Application::SetPersistentDataPath(data_.string());
-        Application::SetHeadless(true);
-        StaticData::userData = UserData::CreateNewUserData();
-        GameObject::New("Audio")->AddComponent<GameAudioMgr>();
-        Frame();
-    }
-    void TearDown() override {
-        TimerHelper::ResetForTests();
-        DragWorldTest::TearDown();
-        Resources::ClearCache();
-        std::filesystem::remove_all(data_);
-    }
-    LevelMapBase* Load(int n) {
-        auto t = Resources::LoadTemplate("puzzlora/Level " + std::to_string(n));
-        if (!t)
-            return nullptr;
-        root_ = t->Instantiate();
-        root_->name = "PlayLevel";
-        Frames(2);
-        return root_->GetComponent<LevelMapBase>();
-    }
     ConnectPoint* P(const std::string& name) const {
         GameObject* o = root_->FindChild(name);
         return o ? o->GetComponent<ConnectPoint>() : nullptr;
-    }
-    Vec2 At(const std::string& name) const { return root_->FindChild(name)->transform.Position().xy(); }
-    void TapAt(Vec2 world) {
-        Frame({InputEvent::PointerDown(Screen(world))});
-        Frame({InputEvent::PointerUp(Screen(world))});
     }
     void Tap(const std::string& name) { TapAt(At(name)); }
     /// Press at `from`, pass through `via` in order (10 frames each), release at the last one.
@@ -100,9 +63,6 @@ protected:
             }
         }
     }
-
-    GameObject* root_ = nullptr;
-    std::filesystem::path data_;
 };
 
 TEST_F(ConnectRulesTest, ADragJoinsAtTheFirstPointOfTheOtherGroupItPassesAndIgnoresTheRest) {

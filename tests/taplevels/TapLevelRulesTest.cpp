@@ -1,6 +1,6 @@
 // The rules of the tap-count and timing levels, played on their real templates with taps: the
 // clock's own time, the one tap that drops the claw, one seat per chick.
-#include "tests/drag/DragTestUtil.h"
+#include "tests/drag/LevelTemplateTest.h"
 
 #include "core/LevelMapBase.h"
 #include "core/StaticData.h"
@@ -21,58 +21,10 @@
 
 using namespace eng;
 
-namespace {
-constexpr float kFrame = 1.0f / 60;
-}
-
-class TapLevelRulesTest : public DragWorldTest {
+class TapLevelRulesTest : public LevelTemplateTest {
 protected:
-    void SetUp() override {
-        DragWorldTest::SetUp();
-        TimerHelper::ResetForTests();
-        camera->orthographicSize = 7;
-        Resources::SetRoot(MINDLOOM_ASSETS_DIR);
-        data_ = std::filesystem::temp_directory_path() / ("mindloom-tap-rules-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(data_);
-        Application::SetPersistentDataPath(data_.string());
-        Application::SetHeadless(true);
-        StaticData::userData = UserData::CreateNewUserData();
-        GameObject::New("Audio")->AddComponent<GameAudioMgr>();
-        Frame();
-    }
-    void TearDown() override {
-        TimerHelper::ResetForTests();
-        DragWorldTest::TearDown();
-        Resources::ClearCache();
-        std::filesystem::remove_all(data_);
-    }
-    LevelMapBase* Load(int n) {
-        auto t = Resources::LoadTemplate("puzzlora/Level " + std::to_string(n));
-        if (!t)
-            return nullptr;
-        root_ = t->Instantiate();
-        root_->name = "PlayLevel";
-        Frames(2);
-        return root_->GetComponent<LevelMapBase>();
-    }
-    GameObject* Obj(const std::string& path) const { return root_->FindChild(path); }
-    void Tap(Vec2 world) {
-        Frame({InputEvent::PointerDown(Screen(world))});
-        Frame({InputEvent::PointerUp(Screen(world))});
-    }
-    void Tap(const std::string& path) { Tap(Obj(path)->transform.Position().xy()); }
-    /// Seconds of frames until `done` holds (at most `limit`); -1 when it never did.
-    template <class F> float Until(F done, float limit) {
-        for (float t = 0; t <= limit; t += kFrame) {
-            if (done())
-                return t;
-            Frame();
-        }
-        return -1;
-    }
-
-    GameObject* root_ = nullptr;
-    std::filesystem::path data_;
+    void Tap(Vec2 world) { TapAt(world); }
+    void Tap(const std::string& path) { TapAt(At(path)); }
 };
 
 TEST_F(TapLevelRulesTest, TheClockTurnsOnceInItsSetTimeAndNoTapCountsAfterIt) {

@@ -1,6 +1,6 @@
 // The rules of the drop-on-target and choose-and-place levels, played on their real templates with
 // pointer gestures: what flies back and how fast, what stays, what locks, the countdown and colours.
-#include "tests/drag/DragTestUtil.h"
+#include "tests/drag/LevelTemplateTest.h"
 
 #include "core/LevelMapBase.h"
 #include "core/StaticData.h"
@@ -19,44 +19,8 @@
 
 using namespace eng;
 
-namespace {
-constexpr float kFrame = 1.0f / 60;
-}
-
-class LevelRulesTest : public DragWorldTest {
+class LevelRulesTest : public LevelTemplateTest {
 protected:
-    void SetUp() override {
-        DragWorldTest::SetUp();
-        TimerHelper::ResetForTests();
-        // The game's view: 7 units up and down, so every piece of a level is on screen.
-        camera->orthographicSize = 7;
-        Resources::SetRoot(MINDLOOM_ASSETS_DIR);
-        data_ =
-            std::filesystem::temp_directory_path() / ("mindloom-level-rules-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(data_);
-        Application::SetPersistentDataPath(data_.string());
-        Application::SetHeadless(true);
-        StaticData::userData = UserData::CreateNewUserData();
-        GameObject::New("Audio")->AddComponent<GameAudioMgr>();
-        Frame();
-    }
-    void TearDown() override {
-        TimerHelper::ResetForTests();
-        DragWorldTest::TearDown();
-        Resources::ClearCache();
-        std::filesystem::remove_all(data_);
-    }
-    LevelMapBase* Load(int n) {
-        auto t = Resources::LoadTemplate("puzzlora/Level " + std::to_string(n));
-        if (!t)
-            return nullptr;
-        root_ = t->Instantiate();
-        root_->name = "PlayLevel";
-        Frames(2);
-        return root_->GetComponent<LevelMapBase>();
-    }
-    GameObject* Obj(const std::string& path) const { return root_->FindChild(path); }
-    Vec2 At(const std::string& path) const { return Obj(path)->transform.Position().xy(); }
     /// Press on `from`, move to `to` over 10 frames, release there (world points).
     void Drag(Vec2 from, Vec2 to, bool release = true) {
         Frame({InputEvent::PointerDown(Screen(from))});
@@ -66,19 +30,7 @@ protected:
             Frame({InputEvent::PointerUp(Screen(to))});
     }
     void Drag(const std::string& piece, const std::string& target) { Drag(At(piece), At(target)); }
-    /// Seconds of frames until `done` holds (at most `limit`); -1 when it never did.
-    template <class F> float Until(F done, float limit) {
-        for (float t = 0; t <= limit; t += kFrame) {
-            if (done())
-                return t;
-            Frame();
-        }
-        return -1;
-    }
     bool Near(Vec2 a, Vec2 b, float tol = 0.02f) const { return Vec2::Distance(a, b) <= tol; }
-
-    GameObject* root_ = nullptr;
-    std::filesystem::path data_;
 };
 
 TEST_F(LevelRulesTest, AWrongPieceFliesBackInDistanceTimesATenthOfASecond) {
