@@ -1,84 +1,28 @@
 // The pick-the-right-one rules on the real level templates, played with taps: the countdown that
 // confirms a pick, what stays locked meanwhile, the tap-twice pick and the look-first nest.
-#include "tests/drag/DragTestUtil.h"
+#include "tests/drag/LevelTemplateTest.h"
 
-#include "core/LevelMapBase.h"
-#include "core/StaticData.h"
-#include "core/UserData.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/audio/AudioClip.h"
-#include "engine/core/Application.h"
-#include "engine/core/Template.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
 #include "puzzles/play/CountdownRing.h"
-#include "services/GameAudioMgr.h"
-#include "services/TimerHelper.h"
 
-#include <filesystem>
 #include <string>
 
 using namespace eng;
 
-namespace {
-constexpr float kFrame = 1.0f / 60;
-}
-
-class PickRulesTest : public DragWorldTest {
+class PickRulesTest : public LevelTemplateTest {
 protected:
-    void SetUp() override {
-        DragWorldTest::SetUp();
-        TimerHelper::ResetForTests();
-        camera->orthographicSize = 7;
-        Resources::SetRoot(MINDLOOM_ASSETS_DIR);
-        data_ =
-            std::filesystem::temp_directory_path() / ("mindloom-pick-rules-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(data_);
-        Application::SetPersistentDataPath(data_.string());
-        Application::SetHeadless(true);
-        StaticData::userData = UserData::CreateNewUserData();
-        if (withAudio_)
-            GameObject::New("Audio")->AddComponent<GameAudioMgr>();
-        Frame();
-    }
-    void TearDown() override {
-        TimerHelper::ResetForTests();
-        DragWorldTest::TearDown();
-        Resources::ClearCache();
-        std::filesystem::remove_all(data_);
-    }
     LevelMapBase* Load(int n) {
-        auto t = Resources::LoadTemplate("puzzlora/Level " + std::to_string(n));
-        if (!t)
-            return nullptr;
-        root_ = t->Instantiate();
-        root_->name = "PlayLevel";
-        Frames(2);
-        level_ = root_->GetComponent<LevelMapBase>();
+        level_ = LevelTemplateTest::Load(n);
         return level_;
     }
-    GameObject* Obj(const std::string& path) const { return root_->FindChild(path); }
-    void Tap(const std::string& path) {
-        Vec2 at = Screen(Obj(path)->transform.Position().xy());
-        Frame({InputEvent::PointerDown(at)});
-        Frame({InputEvent::PointerUp(at)});
-    }
-    /// Seconds of frames until `done` holds (at most `limit`); -1 when it never did.
-    template <class F> float Until(F done, float limit) {
-        for (float t = 0; t <= limit; t += kFrame) {
-            if (done())
-                return t;
-            Frame();
-        }
-        return -1;
-    }
+    void Tap(const std::string& path) { TapAt(At(path)); }
     GameState State() const { return level_->GetGameState(); }
     float Clip() const { return GameAudioMgr::GetInstance()->GetAudioByType(AudioType::Cooldown)->Length(); }
 
-    bool withAudio_ = true;
-    GameObject* root_ = nullptr;
     LevelMapBase* level_ = nullptr;
-    std::filesystem::path data_;
 };
 
 TEST_F(PickRulesTest, TheRingConfirmsAPickAfterTheCooldownClipAndEverythingWaitsForTheWrongMark) {
@@ -173,11 +117,16 @@ TEST_F(PickRulesTest, AnAnswerCountsOnlyAfterTheNestWasOpenedAndClosed) {
     EXPECT_GE(Until([&] { return State() == GameState::Win; }, 2), 0);
 }
 
-class SilentPickTest : public PickRulesTest {
+/// No audio manager, so no cooldown clip.
+class SilentPickTest : public DragWorldTest {
 protected:
     void SetUp() override {
-        withAudio_ = false;
-        PickRulesTest::SetUp();
+        DragWorldTest::SetUp();
+        TimerHelper::ResetForTests();
+    }
+    void TearDown() override {
+        TimerHelper::ResetForTests();
+        DragWorldTest::TearDown();
     }
 };
 
