@@ -1,5 +1,7 @@
 #include "engine/anim/Animator.h"
 
+#include "engine/anim/TickedSet.h"
+
 #include "engine/anim/OperationRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -19,26 +21,11 @@ namespace {
 // After tweens (10), before timers (100).
 constexpr int kAnimatorHookOrder = 20;
 
-std::vector<Ref<Animator>>& Live() {
-    static std::vector<Ref<Animator>> list;
-    return list;
-}
-
-void EnsureHook() {
-    static bool hooked = false;
-    if (hooked)
-        return;
-    hooked = true;
-    Engine::Get().AddHook(
-        Engine::Phase::PostUpdate,
-        [] {
-            auto list = Live(); // ticks may enable or destroy animators
-            for (auto& r : list)
-                if (Animator* a = r.Get(); a && a->IsActiveAndEnabled())
-                    a->Tick(a->unscaledTime ? Time::unscaledDeltaTime : Time::deltaTime);
-            std::erase_if(Live(), [](const Ref<Animator>& r) { return !r; });
-        },
-        kAnimatorHookOrder);
+TickedSet<Animator>& Live() {
+    static TickedSet<Animator> set(kAnimatorHookOrder, [](Animator& c) {
+        c.Tick(c.unscaledTime ? Time::unscaledDeltaTime : Time::deltaTime);
+    });
+    return set;
 }
 
 using Cond = AnimatorController::Condition;
@@ -59,10 +46,9 @@ const AnimatorController::State* Animator::Current() const {
 }
 
 void Animator::OnEnable() {
-    EnsureHook();
     if (!listed_) {
         listed_ = true;
-        Live().push_back(Ref<Animator>(this));
+        Live().Add(this);
     }
     paths_.clear();
     if (!keepStateOnDisable || state_ < 0)

@@ -1,5 +1,7 @@
 #include "engine/anim/SkeletonAnimation.h"
 
+#include "engine/anim/TickedSet.h"
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -18,26 +20,10 @@ namespace {
 // After tweens (10) and animators (20), before timers (100).
 constexpr int kSkeletonHookOrder = 30;
 
-std::vector<Ref<SkeletonAnimation>>& Live() {
-    static std::vector<Ref<SkeletonAnimation>> list;
-    return list;
-}
-
-void EnsureHook() {
-    static bool hooked = false;
-    if (hooked)
-        return;
-    hooked = true;
-    Engine::Get().AddHook(
-        Engine::Phase::PostUpdate,
-        [] {
-            auto list = Live();
-            for (auto& r : list)
-                if (SkeletonAnimation* s = r.Get(); s && s->IsActiveAndEnabled())
-                    s->Tick(Time::deltaTime);
-            std::erase_if(Live(), [](const Ref<SkeletonAnimation>& r) { return !r; });
-        },
-        kSkeletonHookOrder);
+TickedSet<SkeletonAnimation>& Live() {
+    static TickedSet<SkeletonAnimation> set(kSkeletonHookOrder,
+                                            [](SkeletonAnimation& c) { c.Tick(Time::deltaTime); });
+    return set;
 }
 
 } // namespace
@@ -94,10 +80,9 @@ void SkeletonAnimation::Awake() {
 }
 
 void SkeletonAnimation::OnEnable() {
-    EnsureHook();
     if (!listed_) {
         listed_ = true;
-        Live().push_back(Ref<SkeletonAnimation>(this));
+        Live().Add(this);
     }
 }
 
