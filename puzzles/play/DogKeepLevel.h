@@ -94,10 +94,10 @@ public:
             DragLevelKit::Show(s->gameObject, false);
         for (eng::Rigidbody2D* rb : Bodies())
             rb->Sleep();
-        // Nothing more is drawn once the run is decided.
+        // Nothing more is drawn once the run is decided; the lines drawn stay under the dogs.
         if (LinesDrawer* drawer = gameObject->GetComponentInChildren<LinesDrawer>()) {
             drawer->EndDraw();
-            drawer->gameObject->SetActive(false);
+            drawer->SetEnabled(false);
         }
         if (gameState != GameState::Playing)
             return;
