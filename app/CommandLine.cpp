@@ -18,7 +18,7 @@ const char* Usage() {
            "  --headless          no window or sound device; fixed 1/60 s frames\n"
            "  --size WxH          view size in pixels (default 540x960, headless 1080x1920)\n"
            "  --seed N            seed every random draw, for repeatable runs\n"
-           "  --lang CODE         language: en, es, fr, de, pt, ru\n"
+           "  --lang CODE         language: en, es, fr, de, pt, ru, it, tr, pl, ja, ko, zh\n"
            "  --level N           after start-up, play level N\n"
            "  --scenario FILE     run the scripted steps of FILE, exit 0 when all expectations hold\n"
            "  --frames N          quit after N frames\n"

@@ -4,7 +4,7 @@ MINDLOOM_PACKAGES=(
     cmake g++ make pkg-config
     libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
     libbox2d-dev nlohmann-json3-dev libcurl4-openssl-dev libcpp-httplib-dev
-    fonts-noto-core fonts-noto-color-emoji
+    fonts-noto-core fonts-noto-color-emoji fonts-noto-cjk
     googletest libgtest-dev libgmock-dev libbenchmark-dev
 )
 

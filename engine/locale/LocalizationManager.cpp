@@ -5,6 +5,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/Resources.h"
 #include "engine/locale/Localize.h"
+#include "engine/platform/FontLibrary.h"
 #include "engine/storage/Preferences.h"
 
 #include <algorithm>
@@ -77,6 +78,13 @@ const Terms& TermsOf(const std::string& code) {
     return t;
 }
 
+// Han characters are drawn in the style of the language that reads them.
+void TellFonts(const std::string& code) {
+    FontLibrary& fonts = FontLibrary::Get();
+    auto lock = fonts.Lock();
+    fonts.SetHanLanguage(code);
+}
+
 void Start() {
     State& s = S();
     if (s.started)
@@ -85,10 +93,11 @@ void Start() {
     std::string stored = Preferences::GetString(LocalizationManager::kPreferenceKey);
     if (const LanguageInfo* l = LocalizationManager::FindLanguage(stored); l && !stored.empty()) {
         s.code = l->code;
-        return;
+    } else {
+        std::string sys = LocalizationManager::SystemLanguageCode();
+        s.code = sys.empty() ? "en" : sys;
     }
-    std::string sys = LocalizationManager::SystemLanguageCode();
-    s.code = sys.empty() ? "en" : sys;
+    TellFonts(s.code);
 }
 
 void WarnOnce(const std::string& key, const std::string& message) {
@@ -108,9 +117,10 @@ void WarnOnce(const std::string& key, const std::string& message) {
 } // namespace
 
 const std::vector<LanguageInfo>& LocalizationManager::Languages() {
-    static const std::vector<LanguageInfo> list = {{"English", "en"},    {"Spanish", "es"},
-                                                   {"French", "fr"},     {"German", "de"},
-                                                   {"Portuguese", "pt"}, {"Russian", "ru"}};
+    static const std::vector<LanguageInfo> list = {
+        {"English", "en"},    {"Spanish", "es"},  {"French", "fr"},  {"German", "de"},
+        {"Portuguese", "pt"}, {"Russian", "ru"},  {"Italian", "it"}, {"Turkish", "tr"},
+        {"Polish", "pl"},     {"Japanese", "ja"}, {"Korean", "ko"},  {"Chinese", "zh"}};
     return list;
 }
 
@@ -121,24 +131,51 @@ const LanguageInfo* LocalizationManager::FindLanguage(const std::string& nameOrC
     return nullptr;
 }
 
+std::string LocalizationManager::CodeOfLocale(const std::string& locale) {
+    // "pt_BR.UTF-8@euro", "zh-Hans-CN": language, then script or region parts.
+    std::string lower;
+    for (char ch : locale) {
+        if (ch == '.' || ch == '@')
+            break;
+        lower += char(std::tolower(static_cast<unsigned char>(ch == '-' ? '_' : ch)));
+    }
+    std::string code = lower.substr(0, lower.find('_'));
+    if (code == "zh") {
+        // Only Simplified Chinese is offered: Traditional script and regions stay unmatched.
+        std::string rest = lower.size() > 2 ? lower.substr(2) : "";
+        for (const char* traditional : {"_hant", "_tw", "_hk", "_mo"})
+            if (rest.find(traditional) != std::string::npos && rest.find("_hans") == std::string::npos)
+                return "";
+    }
+    const LanguageInfo* l = code.empty() ? nullptr : FindLanguage(code);
+    return l ? l->code : "";
+}
+
 std::string LocalizationManager::SystemLanguageCode() {
+    std::string locale;
     for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         const char* v = std::getenv(var);
-        if (!v || !*v)
-            continue;
-        std::string s(v);
-        if (s == "C" || s == "POSIX" || s.rfind("C.", 0) == 0)
-            return "";
-        std::string code;
-        for (char ch : s) {
-            if (!std::isalpha(static_cast<unsigned char>(ch)))
-                break;
-            code += char(std::tolower(static_cast<unsigned char>(ch)));
+        if (v && *v) {
+            locale = v;
+            break;
         }
-        const LanguageInfo* l = FindLanguage(code);
-        return l ? l->code : "";
     }
-    return "";
+    if (locale == "C" || locale == "POSIX" || locale.rfind("C.", 0) == 0)
+        return "";
+    // LANGUAGE is the user's list of preferred languages, in order; the C locale turns it off.
+    if (const char* list = std::getenv("LANGUAGE"); list && *list) {
+        std::string all(list);
+        for (size_t start = 0; start <= all.size();) {
+            size_t end = all.find(':', start);
+            if (end == std::string::npos)
+                end = all.size();
+            std::string code = CodeOfLocale(all.substr(start, end - start));
+            if (!code.empty())
+                return code;
+            start = end + 1;
+        }
+    }
+    return CodeOfLocale(locale);
 }
 
 std::string LocalizationManager::CurrentLanguageCode() {
@@ -159,6 +196,7 @@ bool LocalizationManager::SetLanguage(const std::string& name) {
     }
     Start();
     S().code = l->code;
+    TellFonts(l->code);
     if (!Preferences::SetString(kPreferenceKey, l->code))
         Log::Warning("Localization: the language choice could not be stored");
     LocalizeAll();

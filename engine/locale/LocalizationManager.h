@@ -27,7 +27,8 @@ struct LanguageInfo {
 /// its key; either is logged once as a warning.
 ///
 /// The current language is the player's stored choice (preference "language" holding the code);
-/// without one, the system language (LC_ALL, LC_MESSAGES, LANG) when the game has it, else English.
+/// without one, the system language (LANGUAGE, then LC_ALL, LC_MESSAGES, LANG) when the game has it,
+/// else English.
 /// Changing it stores the choice and re-localizes every enabled Localize component at once.
 /// Automation: action "setLanguage" with a code (or name), fact "language" (the current code).
 class LocalizationManager {
@@ -35,7 +36,8 @@ public:
     using Params = std::map<std::string, std::string>;
     static constexpr const char* kPreferenceKey = "language";
 
-    /// English, Spanish, French, German, Portuguese, Russian.
+    /// English, Spanish, French, German, Portuguese, Russian, Italian, Turkish, Polish, Japanese,
+    /// Korean and (Simplified) Chinese.
     static const std::vector<LanguageInfo>& Languages();
     static const LanguageInfo* FindLanguage(const std::string& nameOrCode);
 
@@ -65,6 +67,8 @@ public:
     static void Reload();
     /// The code the system asks for (from the environment), or "" when it is none of ours.
     static std::string SystemLanguageCode();
+    /// Our code for a locale name ("it_IT.UTF-8", "zh_CN", "zh-Hans"), or "" when none of ours.
+    static std::string CodeOfLocale(const std::string& locale);
 };
 
 } // namespace eng

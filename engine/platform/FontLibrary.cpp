@@ -12,6 +12,10 @@ namespace {
 constexpr const char* kSansRegular = "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf";
 constexpr const char* kSansBold = "/usr/share/fonts/truetype/noto/NotoSans-Bold.ttf";
 constexpr const char* kEmojiFont = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
+constexpr const char* kCjkRegular = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
+constexpr const char* kCjkBold = "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc";
+// Faces inside the collections: JP, KR, SC, TC, HK.
+constexpr long kFaceJapanese = 0, kFaceKorean = 1, kFaceSimplifiedChinese = 2;
 // Each size is its own FreeType face with its own glyph cache; UI scaling makes a handful of
 // sizes, so a bound only guards against a runaway animation of the size.
 constexpr size_t kMaxSansFaces = 48;
@@ -22,7 +26,7 @@ FontLibrary& FontLibrary::Get() {
     return library;
 }
 
-FontLibrary::FontLibrary() {
+FontLibrary::FontLibrary() : cjkFace_(kFaceSimplifiedChinese) {
     if (TTF_Init() != 0)
         Log::Error("Cannot start the font renderer: ", TTF_GetError());
     else
@@ -33,16 +37,17 @@ FontLibrary::~FontLibrary() {
     for (auto& [key, font] : sans_)
         if (font)
             TTF_CloseFont(font);
+    CloseCjk();
     if (emoji_)
         TTF_CloseFont(emoji_);
     if (ready_)
         TTF_Quit();
 }
 
-TTF_Font* FontLibrary::Open(const std::string& path, int size) {
+TTF_Font* FontLibrary::Open(const std::string& path, int size, long face) {
     if (!ready_)
         return nullptr;
-    TTF_Font* font = TTF_OpenFont(path.c_str(), size);
+    TTF_Font* font = TTF_OpenFontIndex(path.c_str(), size, face);
     if (!font && !failed_[path]) {
         failed_[path] = true;
         Log::Error("Cannot open font ", path, ": ", TTF_GetError());
@@ -69,6 +74,38 @@ TTF_Font* FontLibrary::Sans(int pixelSize, bool bold) {
     return font;
 }
 
+TTF_Font* FontLibrary::Cjk(int pixelSize, bool bold) {
+    pixelSize = std::clamp(pixelSize, 1, 1024);
+    auto key = std::make_pair(pixelSize, bold);
+    if (auto it = cjk_.find(key); it != cjk_.end())
+        return it->second;
+    if (cjk_.size() >= kMaxSansFaces)
+        CloseCjk();
+    TTF_Font* font = Open(bold ? kCjkBold : kCjkRegular, pixelSize, cjkFace_);
+    if (font)
+        TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+    cjk_[key] = font;
+    return font;
+}
+
+void FontLibrary::CloseCjk() {
+    for (auto& [k, font] : cjk_)
+        if (font)
+            TTF_CloseFont(font);
+    cjk_.clear();
+}
+
+void FontLibrary::SetHanLanguage(const std::string& code) {
+    long face = code == "ja"   ? kFaceJapanese
+                : code == "ko" ? kFaceKorean
+                : code == "zh" ? kFaceSimplifiedChinese
+                               : -1;
+    if (face < 0 || face == cjkFace_)
+        return;
+    CloseCjk();
+    cjkFace_ = face;
+}
+
 TTF_Font* FontLibrary::Emoji() {
     if (!emojiTried_) {
         emojiTried_ = true;
@@ -79,7 +116,10 @@ TTF_Font* FontLibrary::Emoji() {
 
 bool FontLibrary::TextHasGlyph(char32_t cp) {
     TTF_Font* font = Sans(32, false);
-    return font && TTF_GlyphIsProvided32(font, Uint32(cp)) != 0;
+    if (font && TTF_GlyphIsProvided32(font, Uint32(cp)) != 0)
+        return true;
+    TTF_Font* cjk = Cjk(32, false);
+    return cjk && TTF_GlyphIsProvided32(cjk, Uint32(cp)) != 0;
 }
 
 bool FontLibrary::EmojiHasGlyph(char32_t cp) {

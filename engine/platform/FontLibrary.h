@@ -9,9 +9,10 @@ struct _TTF_Font;
 
 namespace eng {
 
-/// The fonts text and emoji are drawn with: Noto Sans (regular and bold) at any pixel size and Noto
-/// Color Emoji at its one bitmap size. Opened on first use, so measuring works without a window.
-/// Callers hold `Lock()` while they use a font pointer.
+/// The fonts text and emoji are drawn with: Noto Sans (regular and bold) at any pixel size, Noto Sans
+/// CJK for the Han, kana and Hangul letters Noto Sans lacks, and Noto Color Emoji at its one bitmap
+/// size. Opened on first use, so measuring works without a window. Callers hold `Lock()` while they
+/// use a font pointer.
 class FontLibrary {
 public:
     static FontLibrary& Get();
@@ -24,7 +25,13 @@ public:
     /// Null when the font file cannot be opened (logged once).
     _TTF_Font* Sans(int pixelSize, bool bold);
     _TTF_Font* Emoji();
+    /// Noto Sans CJK in the regional style of the Han language last set (Simplified Chinese unless
+    /// told otherwise): the same character is drawn differently in Japanese, Korean and Chinese.
+    _TTF_Font* Cjk(int pixelSize, bool bold);
+    /// "ja", "ko" or "zh" pick that style; other codes keep the current one.
+    void SetHanLanguage(const std::string& code);
 
+    /// True when Noto Sans or the CJK font draws `cp`.
     bool TextHasGlyph(char32_t cp);
     bool EmojiHasGlyph(char32_t cp);
 
@@ -34,11 +41,14 @@ public:
 private:
     FontLibrary();
     ~FontLibrary();
-    _TTF_Font* Open(const std::string& path, int size);
+    _TTF_Font* Open(const std::string& path, int size, long face = 0);
+    void CloseCjk();
 
     std::mutex mutex_;
     bool ready_ = false;
     std::map<std::pair<int, bool>, _TTF_Font*> sans_;
+    std::map<std::pair<int, bool>, _TTF_Font*> cjk_;
+    long cjkFace_;
     _TTF_Font* emoji_ = nullptr;
     bool emojiTried_ = false;
     std::map<std::string, bool> failed_;

@@ -19,6 +19,7 @@ using Pixel = std::array<float, 4>; // premultiplied r, g, b, a in 0..255
 
 struct Fonts {
     TTF_Font* text = nullptr;
+    TTF_Font* cjk = nullptr;
     TTF_Font* emoji = nullptr;
     int pixelSize = 1;
 };
@@ -27,6 +28,7 @@ Fonts Pick(FontLibrary& lib, const TextStyle& style) {
     Fonts f;
     f.pixelSize = std::clamp(int(std::lround(style.size)), 1, 1024);
     f.text = lib.Sans(f.pixelSize, style.bold);
+    f.cjk = lib.Cjk(f.pixelSize, style.bold);
     f.emoji = lib.Emoji();
     return f;
 }
@@ -37,6 +39,18 @@ float TextWidth(TTF_Font* font, const std::string& s) {
         return 0;
     return float(w);
 }
+
+bool Has(TTF_Font* font, char32_t c) {
+    return font && TTF_GlyphIsProvided32(font, Uint32(c)) != 0;
+}
+
+char32_t First(const std::string& utf8) {
+    std::u32string cps = TextRuns::Decode(utf8);
+    return cps.empty() ? 0 : cps.front();
+}
+
+// Clusters are drawn with one of three fonts.
+enum class Face { Text, Cjk, Emoji };
 
 // One unbroken run of clusters on a line.
 struct Word {
@@ -171,58 +185,80 @@ TextRasterizer::Layout TextRasterizer::LayOut(std::string_view text, const TextS
     layout.emojiScale = float(fonts.pixelSize) / float(FontLibrary::kEmojiSize);
 
     // The lock is held, so coverage asks the fonts directly.
-    TextRuns::Coverage coverage{
-        [&](char32_t c) { return fonts.text && TTF_GlyphIsProvided32(fonts.text, Uint32(c)) != 0; },
-        [&](char32_t c) { return fonts.emoji && TTF_GlyphIsProvided32(fonts.emoji, Uint32(c)) != 0; }};
+    TextRuns::Coverage coverage{[&](char32_t c) { return Has(fonts.text, c) || Has(fonts.cjk, c); },
+                                [&](char32_t c) { return Has(fonts.emoji, c); }};
     std::vector<TextRuns::Cluster> clusters = TextRuns::Split(text, coverage);
+    std::vector<char32_t> firsts;
+    firsts.reserve(clusters.size());
+    for (const auto& c : clusters)
+        firsts.push_back(First(c.utf8));
 
-    auto measure = [&](const std::string& s, bool emoji) {
-        return emoji ? TextWidth(fonts.emoji, s) * layout.emojiScale : TextWidth(fonts.text, s);
+    std::vector<Face> faces;
+    faces.reserve(clusters.size());
+    for (size_t i = 0; i < clusters.size(); ++i) {
+        const auto& c = clusters[i];
+        Face f = c.kind == Kind::Emoji ? Face::Emoji : Face::Text;
+        if (c.kind == Kind::Text && !Has(fonts.text, firsts[i]) && Has(fonts.cjk, firsts[i]))
+            f = Face::Cjk;
+        faces.push_back(f);
+    }
+    auto faceOf = [&](const TextRuns::Cluster* c) {
+        return c >= clusters.data() && c < clusters.data() + clusters.size()
+                   ? faces[size_t(c - clusters.data())]
+                   : Face::Text;
     };
-    const float spaceWidth = measure(" ", false);
-    auto clustersWidth = [&](const std::vector<const TextRuns::Cluster*>& cs) {
-        float w = 0;
-        for (const auto* c : cs)
-            w += measure(c->utf8, c->kind == Kind::Emoji);
-        return w;
+    auto measure = [&](const std::string& s, Face face) {
+        return face == Face::Emoji ? TextWidth(fonts.emoji, s) * layout.emojiScale
+                                   : TextWidth(face == Face::Cjk ? fonts.cjk : fonts.text, s);
     };
 
     // Lines as cluster lists first, then merged into segments of one font each.
     std::vector<std::vector<const TextRuns::Cluster*>> rawLines;
     static const TextRuns::Cluster kSpace{" ", Kind::Space};
+    // A line's width as it is drawn: each run of one font measured whole, so kerning and rounding
+    // are the same as when it is drawn and a line that fits is never cut at the edge.
+    auto lineWidth = [&](const std::vector<const TextRuns::Cluster*>& cs) {
+        float w = 0;
+        std::string run;
+        Face face = Face::Text;
+        for (const auto* c : cs) {
+            Face f = faceOf(c);
+            if (!run.empty() && f != face) {
+                w += measure(run, face);
+                run.clear();
+            }
+            run += c->utf8;
+            face = f;
+        }
+        return run.empty() ? w : w + measure(run, face);
+    };
     auto flushParagraph = [&](std::vector<Word>& words) {
         std::vector<const TextRuns::Cluster*> line;
-        float lineWidth = 0;
+        const bool wraps = style.wrapWidth > 0;
         for (Word& w : words) {
-            float ww = clustersWidth(w.clusters);
-            float sw = float(w.spacesBefore) * spaceWidth;
-            bool wraps = style.wrapWidth > 0;
-            if (wraps && !line.empty() && lineWidth + sw + ww > style.wrapWidth) {
+            std::vector<const TextRuns::Cluster*> longer = line;
+            for (int k = 0; k < w.spacesBefore; ++k)
+                longer.push_back(&kSpace);
+            longer.insert(longer.end(), w.clusters.begin(), w.clusters.end());
+            if (wraps && !line.empty() && lineWidth(longer) > style.wrapWidth) {
                 rawLines.push_back(std::move(line));
                 line.clear();
-                lineWidth = 0;
-                sw = 0;
-            } else {
-                for (int k = 0; k < w.spacesBefore; ++k)
-                    line.push_back(&kSpace);
-                lineWidth += sw;
+                longer = w.clusters;
             }
-            if (wraps && line.empty() && ww > style.wrapWidth) {
+            if (wraps && line.empty() && lineWidth(w.clusters) > style.wrapWidth) {
                 // A word wider than the box breaks between clusters.
                 for (const auto* c : w.clusters) {
-                    float cw = measure(c->utf8, c->kind == Kind::Emoji);
-                    if (!line.empty() && lineWidth + cw > style.wrapWidth) {
+                    std::vector<const TextRuns::Cluster*> next = line;
+                    next.push_back(c);
+                    if (!line.empty() && lineWidth(next) > style.wrapWidth) {
                         rawLines.push_back(std::move(line));
-                        line.clear();
-                        lineWidth = 0;
+                        next = {c};
                     }
-                    line.push_back(c);
-                    lineWidth += cw;
+                    line = std::move(next);
                 }
                 continue;
             }
-            line.insert(line.end(), w.clusters.begin(), w.clusters.end());
-            lineWidth += ww;
+            line = std::move(longer);
         }
         rawLines.push_back(std::move(line));
         words.clear();
@@ -230,7 +266,8 @@ TextRasterizer::Layout TextRasterizer::LayOut(std::string_view text, const TextS
     std::vector<Word> words;
     int pendingSpaces = 0;
     bool inWord = false;
-    for (const auto& c : clusters) {
+    for (size_t i = 0; i < clusters.size(); ++i) {
+        const auto& c = clusters[i];
         if (c.kind == Kind::Newline) {
             pendingSpaces = 0; // trailing spaces of a paragraph are not drawn
             inWord = false;
@@ -239,7 +276,8 @@ TextRasterizer::Layout TextRasterizer::LayOut(std::string_view text, const TextS
             ++pendingSpaces;
             inWord = false;
         } else {
-            if (!inWord) {
+            // Touching letters split into words where the line may break between them.
+            if (!inWord || TextRuns::BreakBetween(firsts[i - 1], firsts[i])) {
                 words.push_back({{}, pendingSpaces});
                 pendingSpaces = 0;
                 inWord = true;
@@ -254,14 +292,16 @@ TextRasterizer::Layout TextRasterizer::LayOut(std::string_view text, const TextS
             raw.pop_back();
         Line line;
         for (const auto* c : raw) {
-            bool emoji = c->kind == Kind::Emoji;
-            if (line.segments.empty() || line.segments.back().emoji != emoji)
-                line.segments.push_back({{}, emoji, 0, 0});
+            Face face = faceOf(c);
+            bool emoji = face == Face::Emoji, cjk = face == Face::Cjk;
+            if (line.segments.empty() || line.segments.back().emoji != emoji ||
+                line.segments.back().cjk != cjk)
+                line.segments.push_back({{}, emoji, cjk, 0, 0});
             line.segments.back().utf8 += c->utf8;
         }
         for (Segment& s : line.segments) {
             s.x = line.width;
-            s.width = measure(s.utf8, s.emoji);
+            s.width = measure(s.utf8, s.emoji ? Face::Emoji : s.cjk ? Face::Cjk : Face::Text);
             line.width += s.width;
         }
         layout.width = std::max(layout.width, line.width);
@@ -302,6 +342,16 @@ SDL_Surface* TextRasterizer::Render(std::string_view text, const TextStyle& styl
             if (seg.utf8.find_first_not_of(' ') == std::string::npos)
                 continue;
             int x = int(std::lround(offset + seg.x));
+            if (seg.cjk && fonts.cjk) {
+                // On the line's baseline, which the Latin font sets.
+                SDL_Surface* s = TTF_RenderUTF8_Blended(fonts.cjk, seg.utf8.c_str(), color);
+                if (s) {
+                    float y = top + layout.ascent - float(TTF_FontAscent(fonts.cjk));
+                    Composite(s, out, x, int(std::lround(y)));
+                    SDL_FreeSurface(s);
+                }
+                continue;
+            }
             if (!seg.emoji) {
                 SDL_Surface* s = TTF_RenderUTF8_Blended(fonts.text, seg.utf8.c_str(), color);
                 if (s) {

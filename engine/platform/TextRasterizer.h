@@ -11,13 +11,16 @@ struct SDL_Surface;
 
 namespace eng {
 
-/// Lays out and draws text with Noto Sans, switching to Noto Color Emoji inside the string where a
-/// cluster is an emoji. Works without a window: measuring needs only the fonts.
+/// Lays out and draws text with Noto Sans, switching to Noto Sans CJK for the letters only it has and
+/// to Noto Color Emoji where a cluster is an emoji. Lines break at spaces, and between characters of
+/// the languages written without them (TextRuns::BreakBetween). Works without a window: measuring
+/// needs only the fonts.
 class TextRasterizer {
 public:
     struct Segment {
         std::string utf8;
         bool emoji = false;
+        bool cjk = false;       ///< drawn with the CJK font
         float x = 0, width = 0; ///< pixels from the line's left edge
     };
     struct Line {

@@ -2,6 +2,8 @@
 
 #include "engine/platform/FontLibrary.h"
 
+#include <string_view>
+
 namespace eng {
 
 namespace {
@@ -24,7 +26,43 @@ bool IsCombining(char32_t c) {
 }
 constexpr char32_t kZwj = 0x200D, kEmojiStyle = 0xFE0F, kTextStyle = 0xFE0E, kKeycap = 0x20E3;
 
+bool In(char32_t c, std::u32string_view set) {
+    return set.find(c) != std::u32string_view::npos;
+}
+
+// Never at the start of a line: closing brackets and quotes, stops and commas, marks that end a
+// sentence, iteration marks, the long vowel mark and small kana.
+bool NoBreakBefore(char32_t c) {
+    static constexpr std::u32string_view kSet =
+        U"!),.:;?]}\u00BB\u2019\u201D\u2025\u2026\u3001\u3002\u3005\u3009\u300B\u300D\u300F\u3011\u3015\u3017"
+        U"\u3019\u301B\u301C\u301E\u301F\u303B\u3041\u3043\u3045\u3047\u3049\u3063\u3083\u3085\u3087"
+        U"\u308E\u3095\u3096\u309D\u309E\u30A0\u30A1\u30A3\u30A5\u30A7\u30A9\u30C3\u30E3\u30E5\u30E7"
+        U"\u30EE\u30F5\u30F6\u30FB\u30FC\u30FD\u30FE\uFF01\uFF09\uFF0C\uFF0E\uFF1A\uFF1B\uFF1F\uFF3D"
+        U"\uFF5D\uFF60\uFF61\uFF63\uFF64\uFF65";
+    return In(c, kSet) || (c >= 0x31F0 && c <= 0x31FF);
+}
+
+// Never at the end of a line: opening brackets and quotes.
+bool NoBreakAfter(char32_t c) {
+    static constexpr std::u32string_view kSet = U"([{\u00AB\u2018\u201C\u3008\u300A\u300C\u300E\u3010\u3014"
+                                                U"\u3016\u3018\u301A\u301D\uFF08\uFF3B\uFF5B\uFF5F\uFF62";
+    return In(c, kSet);
+}
+
 } // namespace
+
+bool TextRuns::IsWide(char32_t c) {
+    return (c >= 0x1100 && c <= 0x11FF) || (c >= 0x2E80 && c <= 0x303F) || (c >= 0x3040 && c <= 0x33FF) ||
+           (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xA960 && c <= 0xA97F) ||
+           (c >= 0xAC00 && c <= 0xD7FF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) ||
+           (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x3FFFF);
+}
+
+bool TextRuns::BreakBetween(char32_t before, char32_t after) {
+    if (!IsWide(before) && !IsWide(after))
+        return false;
+    return !NoBreakBefore(after) && !NoBreakAfter(before);
+}
 
 std::u32string TextRuns::Decode(std::string_view s) {
     std::u32string out;

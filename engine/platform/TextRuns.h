@@ -27,6 +27,14 @@ public:
     /// Coverage of the real fonts.
     static Coverage FontCoverage();
 
+    /// Whether a line may break between two touching letters (no space between them). Latin words
+    /// break only at spaces; Han, kana and Hangul break between any two characters, except that
+    /// closing punctuation (。、！？」） and the like, small kana, the long vowel mark) never starts a
+    /// line and opening punctuation (「（ and the like) never ends one.
+    static bool BreakBetween(char32_t before, char32_t after);
+    /// Han, kana, Hangul, CJK punctuation and full-width forms: written without spaces.
+    static bool IsWide(char32_t c);
+
     /// Decodes UTF-8; invalid bytes become U+FFFD.
     static std::u32string Decode(std::string_view utf8);
     static void Append(std::string& out, char32_t cp);

@@ -63,6 +63,7 @@ protected:
         ::unsetenv("LC_ALL");
         ::unsetenv("LC_MESSAGES");
         ::unsetenv("LANG");
+        ::unsetenv("LANGUAGE");
         assets = dir.path() + "/assets";
         Resources::SetRoot(assets);
         Write("locale/en.json", R"({"PLAY": "Play level {[LEVEL_INDEX]}", "ONLY_EN": "English only"})");
@@ -196,7 +197,13 @@ TEST_F(LocalizationTest, TheChoiceIsKeptAcrossRunsAndTheFirstRunFollowsTheSystem
         const char* lang;
         const char* want;
     };
-    const Case firstRuns[] = {{"de_DE.UTF-8", "de"}, {"pt_BR", "pt"}, {"ja_JP.UTF-8", "en"}, {"C", "en"}};
+    const Case firstRuns[] = {{"de_DE.UTF-8", "de"}, {"pt_BR", "pt"},
+                              {"ja_JP.UTF-8", "ja"}, {"it_IT.UTF-8", "it"},
+                              {"tr_TR", "tr"},       {"pl_PL.UTF-8", "pl"},
+                              {"ko_KR.UTF-8", "ko"}, {"zh_CN.UTF-8", "zh"},
+                              {"zh_SG", "zh"},       {"zh_Hans", "zh"},
+                              {"zh-Hans-HK", "zh"},  {"zh_TW.UTF-8", "en"},
+                              {"nl_NL.UTF-8", "en"}, {"C", "en"}};
     for (const Case& c : firstRuns) {
         SCOPED_TRACE(c.lang);
         ::setenv("LANG", c.lang, 1);
@@ -206,6 +213,14 @@ TEST_F(LocalizationTest, TheChoiceIsKeptAcrossRunsAndTheFirstRunFollowsTheSystem
     ::setenv("LC_ALL", "ru_RU.UTF-8", 1); // LC_ALL beats LANG
     LM::Reload();
     EXPECT_EQ(LM::CurrentLanguageCode(), "ru");
+    // LANGUAGE lists preferences in order: the first one we have wins; C turns it off.
+    ::setenv("LANGUAGE", "zh_TW:ko:en", 1);
+    LM::Reload();
+    EXPECT_EQ(LM::CurrentLanguageCode(), "ko");
+    ::setenv("LC_ALL", "C", 1);
+    LM::Reload();
+    EXPECT_EQ(LM::CurrentLanguageCode(), "en");
+    ::unsetenv("LANGUAGE");
     ::unsetenv("LC_ALL");
     EXPECT_FALSE(Preferences::HasKey(LM::kPreferenceKey)); // following the system stores nothing
 

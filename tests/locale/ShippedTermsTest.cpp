@@ -11,7 +11,7 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
-const char* kLanguages[] = {"en", "es", "fr", "de", "pt", "ru"};
+const char* kLanguages[] = {"en", "es", "fr", "de", "pt", "ru", "it", "tr", "pl", "ja", "ko", "zh"};
 
 json ReadJson(const fs::path& p) {
     std::ifstream in(p);
@@ -82,6 +82,30 @@ TEST(ShippedTermsTest, EveryLanguageHasEveryTermWithTheSameParameters) {
         }
         for (auto& [key, text] : terms)
             EXPECT_TRUE(english.count(key)) << "\"" << key << "\" only in " << code;
+    }
+}
+
+TEST(ShippedTermsTest, EveryLanguageHasTheSameTermFilesAsEnglish) {
+    fs::path root = fs::path(MINDLOOM_ASSETS_DIR) / "locale";
+    std::set<std::string> english;
+    for (auto& f : fs::directory_iterator(root / "en"))
+        english.insert(f.path().filename().string());
+    ASSERT_FALSE(english.empty());
+    for (const char* code : kLanguages) {
+        SCOPED_TRACE(code);
+        EXPECT_TRUE(fs::is_regular_file(root / (std::string(code) + ".json")));
+        std::set<std::string> files;
+        if (fs::is_directory(root / code))
+            for (auto& f : fs::directory_iterator(root / code))
+                files.insert(f.path().filename().string());
+        EXPECT_EQ(files, english);
+    }
+    // A language folder the game does not offer would never be shown.
+    std::set<std::string> offered(std::begin(kLanguages), std::end(kLanguages));
+    for (auto& f : fs::directory_iterator(root)) {
+        if (f.is_directory()) {
+            EXPECT_TRUE(offered.count(f.path().filename().string())) << f.path();
+        }
     }
 }
 

@@ -45,6 +45,121 @@ TEST(TextRuns, EmojiSequencesStayWholeAndTextStaysText) {
     }
 }
 
+TEST(TextRuns, CjkBreaksBetweenCharactersButKeepsPunctuationWithItsNeighbour) {
+    struct Case {
+        char32_t before, after;
+        bool breaks;
+    };
+    const Case cases[] = {
+        {U'把', U'画', true},                         // Han
+        {U'り', U'ん', true},                         // kana
+        {U'사', U'과', true},                         // Hangul
+        {U'a', U'b', false},                          // Latin breaks only at spaces
+        {U'a', U'画', true},                          // a Latin word next to Han
+        {U'画', U'a', true},   {U'整', U'。', false}, // closing punctuation never starts a line
+        {U'完', U'、', false}, {U'吗', U'？', false}, {U'啦', U'！', false}, {U'的', U'」', false},
+        {U'す', U'）', false}, {U'画', U'!', false}, // nor its Latin forms
+        {U'ッ', U'ク', true},                        // after a small kana is fine...
+        {U'ク', U'ッ', false},                       // ...but never before one
+        {U'ト', U'ー', false},                       // nor before the long vowel mark
+        {U'「', U'画', false},                       // opening punctuation never ends a line
+        {U'（', U'画', false}, {U'说', U'「', true},  {U'。', U'画', true},  {U'」', U'。', false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(uint32_t(c.before)) + " " + std::to_string(uint32_t(c.after)));
+        EXPECT_EQ(TextRuns::BreakBetween(c.before, c.after), c.breaks);
+    }
+}
+
+TEST(TextRasterizer, WrapsCjkBetweenCharactersAndNeverStartsALineWithClosingPunctuation) {
+    TextStyle style;
+    style.size = 40;
+    const std::string sentence = "把每个形状放进对应的洞里。哪一块能补完拼图？「好」。";
+    float full = TextRasterizer::Measure(sentence, style).x;
+    ASSERT_GT(full, 400); // drawn with real glyphs, not one tofu box
+    const std::u32string closing = U"。、！？」）";
+    const std::u32string opening = U"「（";
+    // Every width from the longest unbreakable run (「好」。) up: the line lengths differ, so punctuation
+    // lands at every place a break could put it.
+    for (float width = 165; width < full; width += 13) {
+        SCOPED_TRACE(width);
+        style.wrapWidth = width;
+        auto layout = TextRasterizer::LayOut(sentence, style);
+        ASSERT_GT(layout.lines.size(), 1u);
+        std::string joined;
+        for (size_t i = 0; i < layout.lines.size(); ++i) {
+            const auto& line = layout.lines[i];
+            EXPECT_LE(line.width, width);
+            std::string text;
+            for (auto& seg : line.segments)
+                text += seg.utf8;
+            ASSERT_FALSE(text.empty());
+            std::u32string cps = TextRuns::Decode(text);
+            if (i > 0) {
+                EXPECT_EQ(closing.find(cps.front()), std::u32string::npos) << text;
+            }
+            if (i + 1 < layout.lines.size()) {
+                EXPECT_EQ(opening.find(cps.back()), std::u32string::npos) << text;
+            }
+            joined += text;
+        }
+        EXPECT_EQ(joined, sentence); // nothing lost, nothing added
+    }
+    // Korean and Japanese wrap too, and the Latin part of a mixed line keeps its words whole.
+    style.wrapWidth = 200;
+    for (const std::string text : {"숨어 있는 고양이 4마리를 찾으세요.", "足りない文字を入れよう：_PPL_",
+                                   "Mindloom 有新版本了。更新后即可继续游戏。"}) {
+        SCOPED_TRACE(text);
+        auto layout = TextRasterizer::LayOut(text, style);
+        EXPECT_GT(layout.lines.size(), 1u);
+        for (auto& line : layout.lines)
+            EXPECT_LE(line.width, 200);
+        std::string first;
+        for (auto& seg : layout.lines.front().segments)
+            first += seg.utf8;
+        if (text.rfind("Mindloom", 0) == 0) {
+            EXPECT_EQ(first.rfind("Mindloom", 0), 0u) << first;
+        }
+    }
+}
+
+TEST(TextRasterizer, DrawsCjkWithTheCjkFontOnTheLatinBaseline) {
+    TextStyle style;
+    style.size = 48;
+    auto layout = TextRasterizer::LayOut("Level 1 第 1 关", style);
+    ASSERT_EQ(layout.lines.size(), 1u);
+    bool cjk = false, latin = false;
+    for (auto& seg : layout.lines[0].segments) {
+        cjk |= seg.cjk && seg.utf8.find("关") != std::string::npos;
+        latin |= !seg.cjk && seg.utf8.find("Level") != std::string::npos;
+    }
+    EXPECT_TRUE(cjk);
+    EXPECT_TRUE(latin);
+    auto dev = RenderDevice::CreateOffscreen(450, 800);
+    ASSERT_TRUE(dev);
+    style.color = {0, 0, 0, 1};
+    Texture t = dev->MakeText("测试", style);
+    ASSERT_TRUE(t);
+    dev->BeginFrame({1, 1, 1, 1});
+    dev->DrawTexture(t, {0, 0, float(t.Width()), float(t.Height())});
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    ASSERT_TRUE(dev->ReadOutput(rgba, w, h));
+    // The glyphs sit whole inside the texture (drawn at the bottom of the output): ink of about
+    // the letters' height, touching neither the top nor the bottom edge of the line.
+    int first = -1, last = -1;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (rgba[size_t(y * w + x) * 4] < 100) {
+                first = first < 0 ? y : first;
+                last = y;
+            }
+    ASSERT_GE(first, 0);
+    EXPECT_GT(last - first, int(style.size * 0.6f));
+    EXPECT_GT(first, h - t.Height());
+    EXPECT_LT(last, h - 1);
+}
+
 TEST(TextRasterizer, MeasuresGrowWithLengthSizeAndLines) {
     TextStyle style;
     style.size = 40;

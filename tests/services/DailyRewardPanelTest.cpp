@@ -150,7 +150,7 @@ TEST_F(DailyRewardPanelTest, APanelOpenedBeforeTheTimeCameInEnablesTheClaimOnceI
 }
 
 TEST_F(DailyRewardPanelTest, EveryLanguageSaysWhyThereIsNoTime) {
-    for (const char* code : {"en", "es", "fr", "de", "pt", "ru"}) {
+    for (const char* code : {"en", "es", "fr", "de", "pt", "ru", "it", "tr", "pl", "ja", "ko", "zh"}) {
         std::ifstream in(std::string(MINDLOOM_ASSETS_DIR) + "/locale/" + code + "/dailyreward.json");
         ASSERT_TRUE(in.good()) << code;
         auto j = nlohmann::json::parse(in);
