@@ -2,7 +2,7 @@
 // first frame and a frame after its last move into one PNG.
 //
 //   contactsheet --game build/mindloom --scenarios tests/scenarios/levels --out sheet.png
-//                [--columns 8] [--levels 1,2,9] [--work DIR]
+//                [--columns 8] [--levels 1,2,9] [--lang CODE] [--work DIR]
 #include "SheetJob.h"
 
 #include "engine/core/Log.h"
@@ -30,11 +30,12 @@ struct Options {
     std::string work;
     int columns = 8;
     std::set<int> levels;
+    std::string lang;
 };
 
 int Usage() {
     std::fprintf(stderr, "usage: contactsheet [--game BIN] [--scenarios DIR] [--out FILE.png] [--columns N]\n"
-                         "                    [--levels 1,2,9] [--work DIR]\n");
+                         "                    [--levels 1,2,9] [--lang CODE] [--work DIR]\n");
     return 2;
 }
 
@@ -101,6 +102,7 @@ int main(int argc, char** argv) {
         } else if (a == "--scenarios" && value(o.scenarios)) {
         } else if (a == "--out" && value(o.out)) {
         } else if (a == "--work" && value(o.work)) {
+        } else if (a == "--lang" && value(o.lang)) {
         } else if (a == "--columns" && value(v)) {
             o.columns = std::atoi(v.c_str());
             if (o.columns < 1)
@@ -140,7 +142,7 @@ int main(int argc, char** argv) {
         fs::create_directories(o.work, ec);
     }
 
-    SheetJob job(o.game, o.work);
+    SheetJob job(o.game, o.work, o.lang);
     int failed = 0;
     for (const auto& [level, file] : scenarios) {
         std::fprintf(stderr, "contactsheet: level %d\n", level);

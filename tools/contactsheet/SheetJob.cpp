@@ -14,7 +14,8 @@
 
 namespace fs = std::filesystem;
 
-SheetJob::SheetJob(std::string game, std::string work) : game_(std::move(game)), work_(std::move(work)) {}
+SheetJob::SheetJob(std::string game, std::string work, std::string lang)
+    : game_(std::move(game)), work_(std::move(work)), lang_(std::move(lang)) {}
 
 int SheetJob::LevelOfScenario(const std::string& fileName) {
     static const std::regex pattern("level-([0-9]+)-win\\.json");
@@ -25,9 +26,14 @@ int SheetJob::LevelOfScenario(const std::string& fileName) {
 }
 
 bool SheetJob::Run(const std::vector<std::string>& args) const {
+    std::vector<std::string> all = args;
+    if (!lang_.empty()) {
+        all.push_back("--lang");
+        all.push_back(lang_);
+    }
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(game_.c_str()));
-    for (const std::string& a : args)
+    for (const std::string& a : all)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     pid_t pid = fork();
@@ -70,8 +76,17 @@ bool SheetJob::WriteMidScenario(const std::string& scenario, const std::string& 
         return false;
     }
     nlohmann::json cut = nlohmann::json::array();
-    for (size_t i = 0; i <= lastDrag; ++i)
-        cut.push_back(steps[i]);
+    for (size_t i = 0; i <= lastDrag; ++i) {
+        nlohmann::json step = steps[i];
+        // The scenarios read their texts in English; in another language only the moves matter.
+        if (!lang_.empty() && lang_ != "en" && step.is_object() && step.contains("expect") &&
+            step["expect"].is_object()) {
+            step["expect"].erase("text");
+            if (step["expect"].empty())
+                continue;
+        }
+        cut.push_back(step);
+    }
     // Long enough for the piece to land and the ending to start, short of the result panel.
     cut.push_back({{"wait", 0.6}});
     cut.push_back({{"screenshot", png}});
@@ -93,7 +108,8 @@ bool SheetJob::Add(int level, const std::string& scenario) {
         std::fprintf(stderr, "contactsheet: level %d: the game made no first frame\n", level);
         return false;
     }
-    shots_.push_back({first, "Level " + n});
+    const std::string tag = lang_.empty() ? "" : " (" + lang_ + ")";
+    shots_.push_back({first, "Level " + n + tag});
     if (!WriteMidScenario(scenario, midScenario, mid))
         return false;
     if (!Run({"--headless", "--size", "540x960", "--seed", "7", "--offline", "--data-dir", dataB,
@@ -101,6 +117,6 @@ bool SheetJob::Add(int level, const std::string& scenario) {
         std::fprintf(stderr, "contactsheet: level %d: the scenario up to its last drag failed\n", level);
         return false;
     }
-    shots_.push_back({mid, "Level " + n + " solved"});
+    shots_.push_back({mid, "Level " + n + " solved" + tag});
     return true;
 }
