@@ -105,8 +105,11 @@ void AdvertView::Close() {
 void AdvertView::OnEnable() {
     overlay_ = RenderSystem::Get().AddOverlay([this](RenderDevice& d) { Draw(d); },
                                               kOverlayOrder + (format == AdFormat::Banner ? 0 : 1));
+    // Banners too: the strip takes its own taps.
+    EventSystem::Get().AddRaycaster(this);
     if (format != AdFormat::Banner) {
-        EventSystem::Get().AddRaycaster(this);
+        // A full-screen advert takes the finger from the game.
+        EventSystem::Get().CancelGesture();
         if (!frozen_) {
             savedTimeScale_ = Time::timeScale;
             Time::timeScale = 0;
@@ -146,6 +149,11 @@ void AdvertView::Update() {
 void AdvertView::Raycast(Vec2 screen, std::vector<RaycastResult>& out) {
     if (!IsActiveAndEnabled() || closed_)
         return;
+    if (format == AdFormat::Banner) {
+        if (Area().Contains(screen))
+            out.push_back({gameObject, kTopOrder, 0, screen});
+        return;
+    }
     if (CloseShown() && CloseRect().Contains(screen))
         out.push_back({gameObject->FindChild("closeBtn"), kTopOrder, 1, screen});
     // The rest of the advert swallows taps meant for the game below.

@@ -2,9 +2,19 @@
 
 #include "engine/core/Math.h"
 
-/// Where the finger is in the world, for the drag pieces.
+namespace eng {
+class GameObject;
+}
+
+/// Where the finger is in the world, for the drag pieces, and the steps every drag piece takes
+/// with it.
 struct DragPointer {
     /// The screen point (game-view pixels), taken as (x, y, 0), through the main camera. False
     /// (logged once) when there is no main camera.
     static bool ToWorld(eng::Vec2 screen, eng::Vec3& world);
+    /// Puts `piece` under the finger at `screen`, keeping the grab offset `diffPos` (world z 0).
+    static void Follow(eng::GameObject* piece, eng::Vec3 diffPos, eng::Vec2 screen);
+    /// At the finger's lift: brings the piece's trigger overlaps to where it lies now, so the
+    /// drop is judged there and not where the last physics step saw it.
+    static void Settle(eng::GameObject* piece);
 };
