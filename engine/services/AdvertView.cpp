@@ -105,8 +105,10 @@ void AdvertView::Close() {
 void AdvertView::OnEnable() {
     overlay_ = RenderSystem::Get().AddOverlay([this](RenderDevice& d) { Draw(d); },
                                               kOverlayOrder + (format == AdFormat::Banner ? 0 : 1));
-    // Banners too: the strip takes its own taps.
+    // Banners too: the strip takes its own taps, and pieces are kept out from under it.
     EventSystem::Get().AddRaycaster(this);
+    if (format == AdFormat::Banner && !cover_)
+        cover_ = Screen::AddCover([this] { return ScreenCover{0, Area().h}; });
     if (format != AdFormat::Banner) {
         // A full-screen advert takes the finger from the game.
         EventSystem::Get().CancelGesture();
@@ -129,11 +131,15 @@ void AdvertView::OnDisable() {
     RenderSystem::Get().RemoveOverlay(overlay_);
     overlay_ = 0;
     EventSystem::Get().RemoveRaycaster(this);
+    Screen::RemoveCover(cover_);
+    cover_ = 0;
     Unfreeze();
 }
 
 void AdvertView::OnDestroy() {
     EventSystem::Get().RemoveRaycaster(this);
+    Screen::RemoveCover(cover_);
+    cover_ = 0;
 }
 
 void AdvertView::Update() {

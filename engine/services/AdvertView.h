@@ -60,6 +60,7 @@ private:
     void Unfreeze();
 
     int overlay_ = 0;
+    int cover_ = 0; ///< a banner's strip, kept out of the play area
     bool closed_ = false;
     bool frozen_ = false;
     float savedTimeScale_ = 1;

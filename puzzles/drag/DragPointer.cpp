@@ -2,8 +2,12 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld2D.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
+
+#include <algorithm>
 
 bool DragPointer::ToWorld(eng::Vec2 screen, eng::Vec3& world) {
     eng::Camera* cam = eng::Camera::Main();
@@ -18,11 +22,36 @@ bool DragPointer::ToWorld(eng::Vec2 screen, eng::Vec3& world) {
     return true;
 }
 
+namespace {
+/// `lo`..`hi` is where the box's centre may go so its half size `ext` stays in; a box larger
+/// than the room keeps only its centre in.
+float Keep(float centre, float ext, float lo, float hi) {
+    if (hi - lo < ext * 2)
+        return std::clamp(centre, lo, hi);
+    return std::clamp(centre, lo + ext, hi - ext);
+}
+} // namespace
+
 void DragPointer::Follow(eng::GameObject* piece, eng::Vec3 diffPos, eng::Vec2 screen) {
     eng::Vec3 p;
-    if (!piece || !ToWorld(screen, p))
+    eng::Camera* cam = eng::Camera::Main();
+    if (!piece || !cam || !ToWorld(screen, p))
         return;
-    piece->transform.SetPosition(eng::Vec3(p.x - diffPos.x, p.y - diffPos.y, 0));
+    eng::Vec3 from = piece->transform.Position();
+    eng::Vec2 to{p.x - diffPos.x, p.y - diffPos.y};
+    // The whole piece stays in the part of the view nothing covers (top bar, banner), so it can
+    // always be seen and picked up again.
+    eng::Rect area = eng::Screen::PlayArea();
+    eng::Vec3 lo = cam->ScreenToWorldPoint(eng::Vec3(area.x, area.y, 0));
+    eng::Vec3 hi = cam->ScreenToWorldPoint(eng::Vec3(area.x + area.w, area.y + area.h, 0));
+    eng::Collider2D* c = piece->GetComponent<eng::Collider2D>();
+    eng::Bounds box = c && c->IsActiveAndEnabled() ? c->bounds() : eng::Bounds{from.xy(), {}};
+    eng::Vec2 off = box.center - from.xy();
+    eng::Vec2 centre = to + off;
+    centre.x = Keep(centre.x, box.extents.x, std::min(lo.x, hi.x), std::max(lo.x, hi.x));
+    centre.y = Keep(centre.y, box.extents.y, std::min(lo.y, hi.y), std::max(lo.y, hi.y));
+    to = centre - off;
+    piece->transform.SetPosition(eng::Vec3(to.x, to.y, 0));
 }
 
 void DragPointer::Settle(eng::GameObject* piece) {
