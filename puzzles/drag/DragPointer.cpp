@@ -32,25 +32,35 @@ float Keep(float centre, float ext, float lo, float hi) {
 }
 } // namespace
 
-void DragPointer::Follow(eng::GameObject* piece, eng::Vec3 diffPos, eng::Vec2 screen) {
-    eng::Vec3 p;
+eng::Vec2 DragPointer::KeepInPlay(const eng::Bounds& box) {
     eng::Camera* cam = eng::Camera::Main();
-    if (!piece || !cam || !ToWorld(screen, p))
-        return;
-    eng::Vec3 from = piece->transform.Position();
-    eng::Vec2 to{p.x - diffPos.x, p.y - diffPos.y};
-    // The whole piece stays in the part of the view nothing covers (top bar, banner), so it can
-    // always be seen and picked up again.
+    if (!cam)
+        return box.center;
     eng::Rect area = eng::Screen::PlayArea();
     eng::Vec3 lo = cam->ScreenToWorldPoint(eng::Vec3(area.x, area.y, 0));
     eng::Vec3 hi = cam->ScreenToWorldPoint(eng::Vec3(area.x + area.w, area.y + area.h, 0));
+    return {Keep(box.center.x, box.extents.x, std::min(lo.x, hi.x), std::max(lo.x, hi.x)),
+            Keep(box.center.y, box.extents.y, std::min(lo.y, hi.y), std::max(lo.y, hi.y))};
+}
+
+eng::Bounds DragPointer::BoxOf(const eng::GameObject* piece) {
+    if (!piece)
+        return {};
     eng::Collider2D* c = piece->GetComponent<eng::Collider2D>();
-    eng::Bounds box = c && c->IsActiveAndEnabled() ? c->bounds() : eng::Bounds{from.xy(), {}};
-    eng::Vec2 off = box.center - from.xy();
-    eng::Vec2 centre = to + off;
-    centre.x = Keep(centre.x, box.extents.x, std::min(lo.x, hi.x), std::max(lo.x, hi.x));
-    centre.y = Keep(centre.y, box.extents.y, std::min(lo.y, hi.y), std::max(lo.y, hi.y));
-    to = centre - off;
+    return c && c->IsActiveAndEnabled() ? c->bounds() : eng::Bounds{piece->transform.Position().xy(), {}};
+}
+
+void DragPointer::Follow(eng::GameObject* piece, eng::Vec3 diffPos, eng::Vec2 screen) {
+    eng::Vec3 p;
+    if (!piece || !ToWorld(screen, p))
+        return;
+    eng::Vec2 from = piece->transform.Position().xy();
+    // The whole piece stays in the part of the view nothing covers (top bar, banner), so it can
+    // always be seen and picked up again.
+    eng::Bounds box = BoxOf(piece);
+    eng::Vec2 off = box.center - from;
+    box.center = eng::Vec2{p.x - diffPos.x, p.y - diffPos.y} + off;
+    eng::Vec2 to = KeepInPlay(box) - off;
     piece->transform.SetPosition(eng::Vec3(to.x, to.y, 0));
 }
 
