@@ -322,3 +322,68 @@ TEST_F(DragTest, MoveToOriginalFromTheStartCompletesAtOnceEvenWhilePaused) {
     EXPECT_EQ(finished, 2);
     EXPECT_EQ(q9->transform().Position(), Vec3(1, 2, 0));
 }
+
+TEST_F(DragTest, EveryPieceIsPutBackByACalledOffDragAndKeptInThePlayArea) {
+    struct Kind {
+        const char* what;
+        void (*add)(GameObject*);
+    } kinds[] = {
+        {"DragObject", [](GameObject* o) { o->AddComponent<DragObject>(); }},
+        {"Q9DragController", [](GameObject* o) { o->AddComponent<Q9DragController>(); }},
+        {"Q50DragController", [](GameObject* o) { o->AddComponent<Q50DragController>(); }},
+    };
+    // A bar over the top 192 px (one unit) and a strip over the bottom 96 px (half a unit).
+    int cover = eng::Screen::AddCover([] { return eng::ScreenCover{192, 96}; });
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.what);
+        GameObject* piece = Piece(k.what, {1, 1});
+        k.add(piece);
+        Frame();
+        // Called off halfway: back where it was picked up.
+        Drag({1, 1}, {2, -1}, 4, false);
+        EXPECT_NEAR(piece->transform.Position().x, 2, 1e-3);
+        EventSystem::Get().CancelGesture();
+        EXPECT_NEAR(piece->transform.Position().x, 1, 1e-3);
+        EXPECT_NEAR(piece->transform.Position().y, 1, 1e-3);
+        Frame({InputEvent::PointerMove(Screen({3, -3}), true)});
+        Frame({InputEvent::PointerUp(Screen({3, -3}))});
+        EXPECT_NEAR(piece->transform.Position().x, 1, 1e-3);
+
+        // Pulled under the bar, then off the side and under the strip: the whole box (half size
+        // 0.5) stays in view; the view is 5.625 wide and 10 tall around the origin.
+        Drag({1, 1}, {1, 4.9f});
+        EXPECT_NEAR(piece->transform.Position().y, 5 - 1 - 0.5f, 1e-3);
+        Drag({1, 3.5f}, {9, -9});
+        EXPECT_NEAR(piece->transform.Position().x, 2.8125f - 0.5f, 1e-3);
+        EXPECT_NEAR(piece->transform.Position().y, -5 + 0.5f + 0.5f, 1e-3);
+        Destroy(piece);
+        Frame();
+    }
+    eng::Screen::RemoveCover(cover);
+}
+
+TEST_F(DragTest, ADropIsJudgedOnTheOverlapsWhereThePieceLiesAtTheLift) {
+    // The last move and the lift come in one frame, after that frame's physics step: the level
+    // must still hear that the piece now lies on the area, and that it left the one it crossed.
+    Area("PointCheckOverlap", {1.5f, 0});
+    GameObject* piece = Piece("Mask", {-1.5f, 0});
+    auto* d = piece->AddComponent<DragObject>();
+    d->isCheckCollision = true;
+    bool inside = false;
+    bool insideAtLift = false;
+    d->SetDragCallback(
+        nullptr, [&] { insideAtLift = inside; }, [&](const std::string&, bool in) { inside = in; });
+    Frame();
+    Frame({InputEvent::PointerDown(Screen({-1.5f, 0}))});
+    Frame({InputEvent::PointerMove(Screen({-1, 0}), true)});
+    Frame({InputEvent::PointerMove(Screen({1.5f, 0}), true), InputEvent::PointerUp(Screen({1.5f, 0}))});
+    EXPECT_TRUE(insideAtLift);
+
+    // Through the area and out again within one frame: not inside at the lift.
+    Frame({InputEvent::PointerDown(Screen({1.5f, 0}))});
+    Frame({InputEvent::PointerMove(Screen({1.7f, 0}), true)});
+    Frames(2);
+    EXPECT_TRUE(inside);
+    Frame({InputEvent::PointerMove(Screen({-2, 2}), true), InputEvent::PointerUp(Screen({-2, 2}))});
+    EXPECT_FALSE(insideAtLift);
+}
