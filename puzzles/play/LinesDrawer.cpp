@@ -39,7 +39,8 @@ void LinesDrawer::Update() {
     // level with its physics stopped.
     if (eng::Input::GetMouseButtonDown(0) && eng::Time::timeScale > 0)
         BeginDraw();
-    if (currentLine && eng::Input::GetMouseButton(0))
+    // A stroke held on while the pause panel opens waits under it instead of drawing on.
+    if (currentLine && eng::Input::GetMouseButton(0) && eng::Time::timeScale > 0)
         Draw();
     if (eng::Input::GetMouseButtonUp(0))
         EndDraw();
