@@ -5,7 +5,7 @@
 #include "engine/anim/Tweener.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/physics/Collider2D.h"
+#include "engine/render/SpriteRenderer.h"
 #include "puzzles/drag/DragLevelKit.h"
 #include "services/AnimSP.h"
 
@@ -138,15 +138,15 @@ void Level43::DrawCircle(bool isPerfect) {
 }
 
 void Level43::KeepInside(int index) {
-    eng::Collider2D* area = dropArea.Get();
+    eng::SpriteRenderer* area = dropArea.Get();
     eng::GameObject* piece = EntryObject(index);
     if (!area || !piece)
         return;
-    eng::Bounds b = area->bounds();
+    eng::Rect b = area->WorldBounds();
     eng::Vec3 at = piece->transform.Position();
     eng::Vec3 to = at;
-    to.x = std::clamp(at.x, b.min().x, b.max().x);
-    to.y = std::clamp(at.y, b.min().y, b.max().y);
+    to.x = std::clamp(at.x, b.x, b.x + b.w);
+    to.y = std::clamp(at.y, b.y, b.y + b.h);
     if (to.x != at.x || to.y != at.y)
         eng::Tweener::Move(piece, to, 0.2f);
 }

@@ -9,9 +9,9 @@
 #include <vector>
 
 namespace eng {
-class Collider2D;
 class GameObject;
 class ParticleSystem;
+class SpriteRenderer;
 } // namespace eng
 
 /// A perfect circle: join the pencil and the other compass part (they meet during a drag and
@@ -25,8 +25,10 @@ public:
     /// Both carry an AnimSP whose end shows the piece used again.
     eng::Ref<eng::GameObject> badCircle;
     eng::Ref<eng::GameObject> perfectCircle;
-    /// Where pieces may be put down; one released outside is brought back inside. Optional.
-    eng::Ref<eng::Collider2D> dropArea;
+    /// The picture pieces may be put down on (the desk); a piece released outside it is brought back
+    /// inside. A picture, not a collider, so that it takes no part in the pieces' contact reports.
+    /// Optional.
+    eng::Ref<eng::SpriteRenderer> dropArea;
     /// 0 parts apart, 1 parts touching during a drag, 2 compass made.
     int makeComaState = 0;
     /// 0 nothing, 1 pencil on the paper, 2 compass on the paper.
