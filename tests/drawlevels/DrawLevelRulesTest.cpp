@@ -6,7 +6,11 @@
 #include "core/LevelMapBase.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/anim/Tweener.h"
+#include "engine/input/EventSystem.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "puzzles/play/Level18.h"
 #include "puzzles/play/Level88.h"
 #include "puzzles/play/LinesDrawer.h"
@@ -191,6 +195,28 @@ TEST_F(DrawLevelRulesTest, StrokesWhilePausedOrAfterTheEndDrawNothing) {
         EXPECT_EQ(Lines(), 1) << "after the end";
         Next();
     }
+}
+
+TEST_F(DrawLevelRulesTest, APressOnAPanelOrUnderAnAdvertStartsNoLine) {
+    ASSERT_TRUE(Load(34));
+    // A button-sized picture over the sky, as the game panel's buttons lie over the level.
+    auto* canvas = GameObject::New("Panel")->AddComponent<Canvas>();
+    auto* button = GameObject::New("hintBtn", canvas->gameObject);
+    auto* rt = button->AddComponent<RectTransform>();
+    rt->sizeDelta = {300, 300};
+    button->AddComponent<Image>();
+    Frame();
+    ASSERT_EQ(EventSystem::Get().Pick(Screen({0, 0})), button);
+    Stroke({{0, 0}, {0.6f, 0.1f}});
+    EXPECT_EQ(Lines(), 0) << "a tap with a wobble on a button";
+    // Begun beside it, a stroke may pass over it.
+    Stroke({{-2.0f, 0}, {0.6f, 0}});
+    EXPECT_EQ(Lines(), 1);
+    Destroy(canvas->gameObject);
+    EventSystem::Get().enabledInput = false;
+    Stroke({{-2.0f, 1}, {-1.0f, 1}});
+    EXPECT_EQ(Lines(), 1) << "an advert covers the game";
+    EventSystem::Get().enabledInput = true;
 }
 
 TEST_F(DrawLevelRulesTest, ThePhysicsOfALevelRepeatsExactly) {
