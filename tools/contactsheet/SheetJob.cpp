@@ -60,10 +60,10 @@ bool SheetJob::WriteMidScenario(const std::string& scenario, const std::string& 
     }
     size_t lastDrag = steps.size();
     for (size_t i = 0; i < steps.size(); ++i)
-        if (steps[i].is_object() && steps[i].contains("drag"))
+        if (steps[i].is_object() && (steps[i].contains("drag") || steps[i].contains("draw")))
             lastDrag = i;
     if (lastDrag == steps.size()) {
-        std::fprintf(stderr, "contactsheet: %s has no drag\n", scenario.c_str());
+        std::fprintf(stderr, "contactsheet: %s has no drag or stroke\n", scenario.c_str());
         return false;
     }
     nlohmann::json cut = nlohmann::json::array();
