@@ -177,9 +177,10 @@ TEST_F(DrawLevelRulesTest, StrokesWhilePausedOrAfterTheEndDrawNothing) {
     struct Case {
         int level;
         std::vector<Vec2> stroke;
-    } cases[] = {{18, {{-2.4f, 0.2f}, {-1.4f, 0.2f}}}, {21, {{-0.6f, 2.0f}, {0.6f, 2.0f}}},
-                 {23, {{-2.0f, 0.5f}, {-1.0f, 0.5f}}}, {34, {{-0.6f, 2.0f}, {0.6f, 2.0f}}},
-                 {38, {{-1.0f, 0.0f}, {0.5f, -0.5f}}}, {85, {{-2.0f, 0.5f}, {-1.0f, 0.5f}}}};
+        bool won; ///< ended by a win, else by a loss
+    } cases[] = {{18, {{-2.4f, 0.2f}, {-1.4f, 0.2f}}, true},  {21, {{-0.6f, 2.0f}, {0.6f, 2.0f}}, false},
+                 {23, {{-2.0f, 0.5f}, {-1.0f, 0.5f}}, true},  {34, {{-0.6f, 2.0f}, {0.6f, 2.0f}}, true},
+                 {38, {{-1.0f, 0.0f}, {0.5f, -0.5f}}, false}, {85, {{-2.0f, 0.5f}, {-1.0f, 0.5f}}, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
         LevelMapBase* level = Load(c.level);
@@ -190,7 +191,10 @@ TEST_F(DrawLevelRulesTest, StrokesWhilePausedOrAfterTheEndDrawNothing) {
         Time::timeScale = 1;
         Stroke(c.stroke);
         EXPECT_EQ(Lines(), 1) << "playing";
-        level->LevelLose();
+        if (c.won)
+            level->LevelComplete(false, AudioType::Win);
+        else
+            level->LevelLose();
         Stroke(c.stroke);
         EXPECT_EQ(Lines(), 1) << "after the end";
         Next();
