@@ -2,7 +2,10 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "puzzles/drag/BoxCheck.h"
+#include "puzzles/drag/DragLevelKit.h"
 #include "puzzles/drag/DragObject.h"
+#include "puzzles/drag/DragPointer.h"
 #include "puzzles/drag/Q50DragController.h"
 #include "puzzles/drag/Q9DragController.h"
 
@@ -386,4 +389,40 @@ TEST_F(DragTest, ADropIsJudgedOnTheOverlapsWhereThePieceLiesAtTheLift) {
     EXPECT_TRUE(inside);
     Frame({InputEvent::PointerMove(Screen({-2, 2}), true), InputEvent::PointerUp(Screen({-2, 2}))});
     EXPECT_FALSE(insideAtLift);
+}
+
+TEST_F(DragTest, APieceLockingOnItsSlotMovesTheLoosePiecesItWouldCoverAside) {
+    GameObject* level = GameObject::New("Level");
+    auto add = [&](const char* name, Vec2 at) {
+        GameObject* o = Piece(name, at);
+        o->SetParent(level, true);
+        return o->AddComponent<DragObject>();
+    };
+    DragObject* placed = add("placed", {-2, -3});
+    DragObject* under = add("under", {0.3f, 0.2f}); // on the slot: must move
+    DragObject* touching = add("touching", {1, 0}); // edge to edge with the slot: stays
+    DragObject* second = add("second", {-2, 3});
+    DragObject* locked = add("locked", {-0.2f, -0.3f});  // already placed: stays
+    DragObject* edge = add("edge", {2.3125f - 0.1f, 0}); // would be pushed off view: goes the other way
+    locked->SetEnabled(false);
+    Frame();
+    DragLevelKit::MakeRoom(placed, {0, 0, 0});
+    DragLevelKit::MakeRoom(second, {2.3125f, 0, 0}); // a slot at the right edge of the view
+    Frames(30);
+    auto box = [](DragObject* d) { return DragPointer::BoxOf(d->gameObject); };
+    eng::Bounds slot{{0, 0}, {0.5f, 0.5f}};
+    eng::Bounds u = box(under);
+    EXPECT_TRUE(u.min().y >= slot.max().y || u.max().y <= slot.min().y || u.min().x >= slot.max().x ||
+                u.max().x <= slot.min().x);
+    // The shortest way out of the slot: right, by 0.75 (up would take 0.85).
+    EXPECT_NEAR(under->transform().Position().x, 1.05f, 1e-3);
+    EXPECT_NEAR(under->transform().Position().y, 0.2f, 1e-3);
+    EXPECT_NEAR(locked->transform().Position().x, -0.2f, 1e-3);
+    EXPECT_NEAR(touching->transform().Position().x, 1, 1e-3);
+    // The edge piece was under the second slot; right is off view, so it goes left or up/down.
+    eng::Bounds rightSlot{{2.3125f, 0}, {0.5f, 0.5f}};
+    eng::Bounds e = box(edge);
+    EXPECT_TRUE(e.max().x <= rightSlot.min().x || e.min().y >= rightSlot.max().y ||
+                e.max().y <= rightSlot.min().y);
+    EXPECT_LE(e.max().x, 2.8125f + 1e-3f);
 }
