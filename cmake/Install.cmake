@@ -1,13 +1,11 @@
-# `cmake --install` and the Debian package (cpack -G DEB): the program in bin/, its libraries in
-# lib/mindloom/, assets in share/mindloom/, a desktop entry, the icon in the hicolor theme and
+# `cmake --install` and the Debian package (cpack -G DEB): the program in bin/ (it holds all of
+# the game's code), assets in share/mindloom/, a desktop entry, the icon in the hicolor theme and
 # AppStream metainfo.
 
 set(MINDLOOM_APP_ID "marlo.tiltwit.plumfable")
 set(MINDLOOM_HOMEPAGE "https://github.com/mindloom-game/mindloom" CACHE STRING "Project page named in the metainfo")
 
 install(TARGETS mindloom RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-get_property(_libs GLOBAL PROPERTY MINDLOOM_LIBRARIES)
-install(TARGETS ${_libs} LIBRARY DESTINATION ${MINDLOOM_INSTALL_LIBDIR})
 install(DIRECTORY ${MINDLOOM_ASSETS}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/mindloom
         PATTERN "README.md" EXCLUDE)
 

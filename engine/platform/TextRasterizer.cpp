@@ -211,13 +211,9 @@ TextRasterizer::Layout TextRasterizer::LayOut(std::string_view text, const TextS
         return face == Face::Emoji ? TextWidth(fonts.emoji, s) * layout.emojiScale
                                    : TextWidth(face == Face::Cjk ? fonts.cjk : fonts.text, s);
     };
-
-    // Lines as cluster lists first, then merged into segments of one font each.
-    std::vector<std::vector<const TextRuns::Cluster*>> rawLines;
-    static const TextRuns::Cluster kSpace{" ", Kind::Space};
-    // A line's width as it is drawn: each run of one font measured whole, so kerning and rounding
-    // are the same as when it is drawn and a line that fits is never cut at the edge.
-    auto lineWidth = [&](const std::vector<const TextRuns::Cluster*>& cs) {
+    // A line's width as it will be drawn: one run per font, measured whole, so kerning and the
+    // rounding of each glyph's advance count exactly as they will on screen.
+    auto drawnWidth = [&](const std::vector<const TextRuns::Cluster*>& cs) {
         float w = 0;
         std::string run;
         Face face = Face::Text;
@@ -227,38 +223,48 @@ TextRasterizer::Layout TextRasterizer::LayOut(std::string_view text, const TextS
                 w += measure(run, face);
                 run.clear();
             }
-            run += c->utf8;
             face = f;
+            run += c->utf8;
         }
         return run.empty() ? w : w + measure(run, face);
     };
+
+    // Lines as cluster lists first, then merged into segments of one font each.
+    std::vector<std::vector<const TextRuns::Cluster*>> rawLines;
+    static const TextRuns::Cluster kSpace{" ", Kind::Space};
     auto flushParagraph = [&](std::vector<Word>& words) {
         std::vector<const TextRuns::Cluster*> line;
         const bool wraps = style.wrapWidth > 0;
         for (Word& w : words) {
-            std::vector<const TextRuns::Cluster*> longer = line;
-            for (int k = 0; k < w.spacesBefore; ++k)
-                longer.push_back(&kSpace);
-            longer.insert(longer.end(), w.clusters.begin(), w.clusters.end());
-            if (wraps && !line.empty() && lineWidth(longer) > style.wrapWidth) {
-                rawLines.push_back(std::move(line));
-                line.clear();
-                longer = w.clusters;
+            if (wraps && !line.empty()) {
+                std::vector<const TextRuns::Cluster*> longer = line;
+                longer.insert(longer.end(), size_t(w.spacesBefore), &kSpace);
+                longer.insert(longer.end(), w.clusters.begin(), w.clusters.end());
+                if (drawnWidth(longer) > style.wrapWidth) {
+                    rawLines.push_back(std::move(line));
+                    line.clear();
+                } else {
+                    line = std::move(longer);
+                    continue;
+                }
+            } else {
+                line.insert(line.end(), size_t(w.spacesBefore), &kSpace);
             }
-            if (wraps && line.empty() && lineWidth(w.clusters) > style.wrapWidth) {
+            // Here the word starts the line (after any leading spaces of the paragraph).
+            if (wraps && drawnWidth(w.clusters) > style.wrapWidth) {
                 // A word wider than the box breaks between clusters.
                 for (const auto* c : w.clusters) {
-                    std::vector<const TextRuns::Cluster*> next = line;
-                    next.push_back(c);
-                    if (!line.empty() && lineWidth(next) > style.wrapWidth) {
+                    line.push_back(c);
+                    if (line.size() > 1 && drawnWidth(line) > style.wrapWidth) {
+                        line.pop_back();
                         rawLines.push_back(std::move(line));
-                        next = {c};
+                        line.clear();
+                        line.push_back(c);
                     }
-                    line = std::move(next);
                 }
                 continue;
             }
-            line = std::move(longer);
+            line.insert(line.end(), w.clusters.begin(), w.clusters.end());
         }
         rawLines.push_back(std::move(line));
         words.clear();
