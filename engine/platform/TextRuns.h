@@ -27,12 +27,12 @@ public:
     /// Coverage of the real fonts.
     static Coverage FontCoverage();
 
-    /// Whether a line may break between two touching letters (no space between them). Latin words
-    /// break only at spaces; Han, kana and Hangul break between any two characters, except that
+    /// Whether a line may break between two touching letters (no space between them). Latin and
+    /// Korean words break only at spaces; Han and kana between any two characters, except that
     /// closing punctuation (。、！？」） and the like, small kana, the long vowel mark) never starts a
     /// line and opening punctuation (「（ and the like) never ends one.
     static bool BreakBetween(char32_t before, char32_t after);
-    /// Han, kana, Hangul, CJK punctuation and full-width forms: written without spaces.
+    /// Han, kana, CJK punctuation and full-width forms: written without spaces.
     static bool IsWide(char32_t c);
 
     /// Decodes UTF-8; invalid bytes become U+FFFD.

@@ -53,7 +53,7 @@ TEST(TextRuns, CjkBreaksBetweenCharactersButKeepsPunctuationWithItsNeighbour) {
     const Case cases[] = {
         {U'把', U'画', true},                         // Han
         {U'り', U'ん', true},                         // kana
-        {U'사', U'과', true},                         // Hangul
+        {U'사', U'과', false},                        // Korean breaks at its spaces
         {U'a', U'b', false},                          // Latin breaks only at spaces
         {U'a', U'画', true},                          // a Latin word next to Han
         {U'画', U'a', true},   {U'整', U'。', false}, // closing punctuation never starts a line
@@ -104,6 +104,21 @@ TEST(TextRasterizer, WrapsCjkBetweenCharactersAndNeverStartsALineWithClosingPunc
             joined += text;
         }
         EXPECT_EQ(joined, sentence); // nothing lost, nothing added
+    }
+    // Korean wraps at its spaces, whole words on every line.
+    style.wrapWidth = 200;
+    {
+        const std::string korean = "숨어 있는 고양이 4마리를 찾으세요.";
+        auto layout = TextRasterizer::LayOut(korean, style);
+        EXPECT_GT(layout.lines.size(), 1u);
+        std::string joined;
+        for (auto& line : layout.lines) {
+            EXPECT_LE(line.width, style.wrapWidth);
+            for (auto& seg : line.segments)
+                joined += seg.utf8;
+            joined += " ";
+        }
+        EXPECT_EQ(joined, korean + " ");
     }
     // Korean and Japanese wrap too, and the Latin part of a mixed line keeps its words whole.
     style.wrapWidth = 200;
