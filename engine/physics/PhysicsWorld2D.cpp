@@ -999,10 +999,6 @@ void PhysicsWorld2D::QueueReport(Kind k, const Pair& p) {
         r.arbo = SharedObj(ra->gameObject);
     if (rb && rb->gameObject != p.b->gameObject)
         r.brbo = SharedObj(rb->gameObject);
-    if (ra)
-        r.ar = ra->SharedSelf();
-    if (rb)
-        r.br = rb->SharedSelf();
     r.points = p.points;
     r.relVel = p.relVel;
     reports_.push_back(std::move(r));
@@ -1060,8 +1056,8 @@ void PhysicsWorld2D::Deliver(const Report& r, Receivers& receivers) {
     Collision2D ca, cb;
     ca.collider = b;
     ca.otherCollider = a;
-    ca.rigidbody = static_cast<Rigidbody2D*>(r.br.get());
-    ca.otherRigidbody = static_cast<Rigidbody2D*>(r.ar.get());
+    ca.rigidbody = b->attachedRigidbody();
+    ca.otherRigidbody = a->attachedRigidbody();
     ca.gameObject = b->gameObject;
     ca.contacts = r.points;
     ca.relativeVelocity = r.relVel;

@@ -131,8 +131,6 @@ private:
         Kind kind;
         std::shared_ptr<Collider2D> a, b;
         std::shared_ptr<GameObject> ao, bo, arbo, brbo; ///< kept alive for the call
-        /// Bodies of a and b when queued: by the call the hierarchy above may be gone.
-        std::shared_ptr<Component> ar, br;
         std::vector<ContactPoint2D> points;
         Vec2 relVel;
     };
