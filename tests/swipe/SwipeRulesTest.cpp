@@ -3,8 +3,10 @@
 #include "tests/drag/LevelTemplateTest.h"
 
 #include "engine/anim/SkeletonAnimation.h"
+#include "engine/core/Renderer.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Collision2D.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/ui/Image.h"
 #include "puzzles/drag/ObjectPoolingManager.h"
 #include "puzzles/play/Level37.h"
@@ -15,6 +17,8 @@
 #include "puzzles/play/Q42PlayerController.h"
 #include "puzzles/play/SwipeController.h"
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -140,6 +144,39 @@ TEST_F(SwipeRulesTest, OnlyAFlushWallOfTwoContactsStopsOrBlocks) {
     EXPECT_EQ(player->collisionDirections, (std::vector<D>{D::Down, D::Right}));
 }
 
+TEST_F(SwipeRulesTest, AWallStillTouchingKeepsItsSideBlockedWhenTheOneBesideItIsLeft) {
+    // Two blocks stacked on the right: sliding up past the lower one reports its exit and clears
+    // the right side, while the upper one still touches; a move to the right must stay refused.
+    auto block = [](const char* name, Vec2 at, Vec2 size) {
+        auto* o = GameObject::New(name);
+        o->transform.localPosition = Vec3(at, 0);
+        o->AddComponent<BoxCollider2D>()->SetSize(size);
+        return o;
+    };
+    block("lower", {1.15f, 0}, {0.8f, 0.8f});
+    GameObject* upper = block("upper", {1.15f, 0.8f}, {0.8f, 0.8f});
+    block("ceiling", {0, 2.0f}, {4, 0.8f});
+    auto* obj = GameObject::New("player");
+    obj->transform.localPosition = {-1.0f, 0, 0};
+    auto* body = obj->AddComponent<Rigidbody2D>();
+    body->SetBodyType(RigidbodyType2D::Kinematic);
+    body->SetUseFullKinematicContacts(true);
+    obj->AddComponent<BoxCollider2D>()->SetSize({0.7f, 0.7f});
+    auto* player = obj->AddComponent<Q42PlayerController>();
+    Frames(2);
+    player->MovePlayer({1, 0});
+    Frames(60);
+    ASSERT_EQ(player->collisionDirections, (std::vector<D>{D::Right}));
+    player->MovePlayer({0, 1});
+    Frames(60);
+    ASSERT_EQ(player->velocity, (Vec2{0, 0}));
+    ASSERT_GT(obj->transform.Position().y, 1.0f); // beside the upper block, under the ceiling
+    player->MovePlayer({1, 0});
+    Frames(60);
+    EXPECT_LT(obj->transform.Position().x + 0.35f, upper->transform.Position().x - 0.4f + 1e-3f);
+    EXPECT_TRUE(player->HasDirection(D::Right));
+}
+
 TEST_F(SwipeRulesTest, TheMazeSlidesToTheWallRefusesRepeatsAndSwipesBackTheWayItCame) {
     auto* level = dynamic_cast<Level42*>(Load(30));
     ASSERT_NE(level, nullptr);
@@ -221,6 +258,52 @@ TEST_F(SwipeRulesTest, EveryMazeIsWonByItsPathAndLostOnItsDeadlySpot) {
         level->MovePlayer(D::Down); // nothing moves any more
         Frames(20);
         EXPECT_EQ(At("board/player"), at);
+        Destroy(root_);
+        Frames(2);
+    }
+}
+
+TEST_F(SwipeRulesTest, NoRunOfSwipesCarriesThePlayerIntoAWallOrOffTheIce) {
+    std::mt19937 random(42);
+    for (int n : {30, 42, 60, 78}) {
+        SCOPED_TRACE(n);
+        auto* level = dynamic_cast<Level42*>(Load(n));
+        ASSERT_NE(level, nullptr);
+        std::vector<Collider2D*> walls;
+        for (auto& child : Obj("board")->Children())
+            if (auto* c = child->GetComponent<Collider2D>(); c && !c->isTrigger() && child->name != "player")
+                walls.push_back(c);
+        Rect ice = Obj("board/ice")->GetComponent<Renderer>()->WorldBounds();
+        for (int move = 0; move < 60; ++move) {
+            if (level->GetGameState() != GameState::Playing) {
+                Destroy(root_);
+                Frames(2);
+                level = dynamic_cast<Level42*>(Load(n));
+                walls.clear();
+                for (auto& child : Obj("board")->Children())
+                    if (auto* c = child->GetComponent<Collider2D>();
+                        c && !c->isTrigger() && child->name != "player")
+                        walls.push_back(c);
+            }
+            level->MovePlayer(static_cast<D>(random() % 4));
+            Until([&] { return !level->playerController->Sliding(); }, 1.5f);
+            Frames(2);
+            if (level->GetGameState() != GameState::Playing)
+                continue;
+            Bounds me = Obj("board/player")->GetComponent<Collider2D>()->bounds();
+            EXPECT_FALSE(level->playerController->Sliding()) << "move " << move;
+            EXPECT_GE(me.min().x, ice.x - 1e-3f);
+            EXPECT_LE(me.max().x, ice.x + ice.w + 1e-3f);
+            EXPECT_GE(me.min().y, ice.y - 1e-3f);
+            EXPECT_LE(me.max().y, ice.y + ice.h + 1e-3f);
+            for (Collider2D* w : walls) {
+                Bounds b = w->bounds();
+                float ox = std::min(me.max().x, b.max().x) - std::max(me.min().x, b.min().x);
+                float oy = std::min(me.max().y, b.max().y) - std::max(me.min().y, b.min().y);
+                EXPECT_FALSE(ox > 0.01f && oy > 0.01f)
+                    << "move " << move << " inside " << w->gameObject->name;
+            }
+        }
         Destroy(root_);
         Frames(2);
     }
