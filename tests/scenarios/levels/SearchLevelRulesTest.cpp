@@ -158,7 +158,9 @@ TEST_F(SearchLevelRulesTest, BombsNeverTakeTheScoreBelowNothingAndTheScoreHasNoS
         SCOPED_TRACE(c.level);
         auto* level = static_cast<Level39*>(Load(c.level));
         ASSERT_TRUE(level);
-        EXPECT_EQ(level->falseReduce, c.falseReduce);
+        // The template's own penalty is one; two shows that a harsher one also stops at nothing.
+        EXPECT_EQ(level->falseReduce, 1);
+        level->falseReduce = c.falseReduce;
         auto* text = Obj("UI/scoreCanvas/score")->GetComponent<Text>();
         auto* fill = Obj("UI/scoreCanvas/fill")->GetComponent<Image>();
         EXPECT_EQ(text->text, c.empty);
