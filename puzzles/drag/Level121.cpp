@@ -8,6 +8,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "puzzles/drag/BoxCheck.h"
 #include "puzzles/drag/DragLevelKit.h"
+#include "puzzles/drag/LensRange.h"
 #include "puzzles/drag/Q50DragController.h"
 #include "services/TimerHelper.h"
 
@@ -28,6 +29,11 @@ void Level121::Start() {
         lens->triggerCallback = [this](eng::Collider2D* c, bool enter) { OnTrigger(c, enter); };
     else
         eng::Log::Error("Level121: dragObj is not set");
+}
+
+void Level121::LateUpdate() {
+    if (Q50DragController* lens = dragObj.Get())
+        LensRange::Keep(lens->gameObject);
 }
 
 bool Level121::FullyContainsCheckPoint(const eng::Collider2D* collider) const {

@@ -28,6 +28,8 @@ public:
     static constexpr float kFoundSeconds = 0.5f;
 
     void Start() override;
+    /// Keeps the lens where it can be taken again.
+    void LateUpdate() override;
     static void Reflect(eng::Fields<Level121>& f);
 
     /// The lens's box contains the whole box of `collider`.

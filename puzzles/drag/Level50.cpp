@@ -9,6 +9,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "puzzles/drag/BoxCheck.h"
 #include "puzzles/drag/DragLevelKit.h"
+#include "puzzles/drag/LensRange.h"
 #include "puzzles/drag/Q50DragController.h"
 #include "puzzles/drag/Q50PlayerController.h"
 #include "services/TimerHelper.h"
@@ -32,6 +33,11 @@ void Level50::Start() {
     for (Q50PlayerController* figure : {playerController.Get(), enemyController.Get()})
         if (figure)
             figure->collisionCallback = [this](bool lose) { CheckLevel(lose); };
+}
+
+void Level50::LateUpdate() {
+    if (Q50DragController* lens = dragObj.Get())
+        LensRange::Keep(lens->gameObject);
 }
 
 bool Level50::FullyContainsCheckPoint(const eng::Collider2D* collider) const {
@@ -83,6 +89,9 @@ void Level50::CheckLevel(bool lose) {
     TimerHelper::KillTimer(timerID);
     if (gameState != GameState::Playing)
         return;
+    // Decided: the lens stays where it is.
+    if (Q50DragController* lens = dragObj.Get())
+        lens->SetEnabled(false);
     if (lose) {
         DragLevelKit::Sound(AudioType::FalseAnswer);
         LevelLose();

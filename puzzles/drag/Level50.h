@@ -24,6 +24,8 @@ public:
     static constexpr float kRevealSeconds = 0.5f;
 
     void Start() override;
+    /// Keeps the lens where it can be taken again.
+    void LateUpdate() override;
     static void Reflect(eng::Fields<Level50>& f);
 
     /// The lens's box contains the whole box of `collider`.

@@ -81,6 +81,29 @@ TEST_F(SearchLevelRulesTest, ALensThatCoversOnlyPartOfAThingStartsNoCount) {
     }
 }
 
+TEST_F(SearchLevelRulesTest, ALensLetGoOffTheSidesUnderTheQuestionOrOnTheBannerComesBackWithinReach) {
+    for (int n : {50, 54, 79}) {
+        SCOPED_TRACE(n);
+        ASSERT_TRUE(Load(n));
+        Rect view = camera->WorldView();
+        Vec2 far[] = {
+            {0, view.y + view.h - 0.5f}, {view.x + 0.1f, 0}, {view.x + view.w - 0.1f, view.y + 0.2f}};
+        for (Vec2 to : far) {
+            Drag(At("lens"), to);
+            Frame();
+            Vec2 at = At("lens");
+            EXPECT_TRUE(at.x >= view.x + 0.69f && at.x <= view.x + view.w - 0.69f) << at.x;
+            EXPECT_TRUE(at.y >= view.y + 1.59f && at.y <= view.y + view.h - 3.29f) << at.y;
+        }
+        // And it is still the lens that a drag from there takes.
+        Vec2 at = At("lens");
+        Drag(at, {0, 0});
+        EXPECT_LT((At("lens") - Vec2{0, 0}).Length(), 0.05f);
+        Destroy(root_);
+        Frames(2);
+    }
+}
+
 TEST_F(SearchLevelRulesTest, TheMonsterRockAloneSoundsAndOnlyALeaveStopsTheCount) {
     LevelMapBase* level = Load(50);
     ASSERT_TRUE(level);
@@ -111,6 +134,10 @@ TEST_F(SearchLevelRulesTest, TheMonsterRockAloneSoundsAndOnlyALeaveStopsTheCount
     EXPECT_GE(Until([&] { return level->GetGameState() == GameState::Win; }, 3), 0);
     EXPECT_FALSE(Obj("monster")->ActiveSelf());
     EXPECT_FALSE(Obj("PointCheckOverlap3")->ActiveSelf());
+    // Decided: the lens no longer moves.
+    Vec2 still = At("lens");
+    Drag(still, {0, 0});
+    EXPECT_LT((At("lens") - still).Length(), 1e-4f);
 }
 
 TEST_F(SearchLevelRulesTest, AFoundThingFliesToTheNextSeatEvenIfTheLensMovesOnAndTwoNeverShareOne) {
