@@ -71,6 +71,7 @@ int Program::Run() {
     eng::Application::SetPersistentDataPath(data);
     eng::Application::SetHeadless(options_.headless);
     eng::Application::SetOffline(options_.offline);
+    eng::Application::SetOnline(options_.online);
     eng::Log::SetFile(data + "/log.txt");
     if (options_.headless)
         eng::Log::SetMinLevel(eng::LogLevel::Warning);

@@ -18,6 +18,7 @@ struct AppState {
     std::string dataPath = ".";
     std::string version = MINDLOOM_VERSION;
     bool offline = false;
+    bool online = false;
     bool headless = false;
     bool quit = false;
 };
@@ -44,6 +45,9 @@ void Application::SetVersion(std::string version) {
 void Application::SetOffline(bool offline) {
     State().offline = offline;
 }
+void Application::SetOnline(bool online) {
+    State().online = online;
+}
 bool Application::IsHeadless() {
     return State().headless;
 }
@@ -60,6 +64,8 @@ bool Application::QuitRequested() {
 bool Application::IsNetworkReachable() {
     if (State().offline)
         return false;
+    if (State().online)
+        return true;
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0)
         return false;

@@ -108,8 +108,6 @@ TEST_F(DailyRewardPanelTest, TilesFollowTheCycle) {
 }
 
 TEST_F(DailyRewardPanelTest, WatchingAVideoDoublesTheClaim) {
-    if (!Application::IsNetworkReachable())
-        GTEST_SKIP() << "adverts load only while a network is up";
     auto* ads = GameObject::New("AdsManager")->AddComponent<AdsManager>();
     ASSERT_TRUE(RunUntil([ads] { return ads->loadVideo; }));
     DailyRewards* d = MakeRewards();

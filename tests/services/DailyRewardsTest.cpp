@@ -151,7 +151,6 @@ TEST_F(DailyRewardsTest, TheClockComesFromTheFirstServiceThatAnswersReadably) {
         server.Hold(30);
         res.set_content("{}", "application/json");
     });
-    UseSettings({{"clockTimeoutSeconds", 0.3}});
     struct Case {
         const char* name;
         std::vector<std::string> paths;
@@ -174,6 +173,10 @@ TEST_F(DailyRewardsTest, TheClockComesFromTheFirstServiceThatAnswersReadably) {
         log_.clear();
         CaptureLog();
         slowHits = 0;
+        // Only the held reply meets a short timeout; answered requests get all the time a busy
+        // machine may need, so no case races its server.
+        bool held = std::string(c.name) == "past the timeout";
+        UseSettings({{"clockTimeoutSeconds", held ? 0.3 : 10.0}});
         std::vector<CloudClock> clocks;
         for (auto& p : c.paths)
             clocks.push_back(Clock(p == "dead" ? DeadUrl() : server.Url(p)));

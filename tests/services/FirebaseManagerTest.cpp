@@ -138,7 +138,9 @@ TEST_F(FirebaseManagerTest, AFetchStoresTheRemoteValuesAndAFailedOneChangesNothi
         SCOPED_TRACE(c.name);
         World::Get().Clear();
         FreshServices();
-        RemoteConfig::Set(std::make_unique<HttpRemoteConfig>(c.url, 0.3));
+        // Only the held reply meets a short timeout, so no answered case races its server.
+        bool held = std::string(c.name) == "past the timeout";
+        RemoteConfig::Set(std::make_unique<HttpRemoteConfig>(c.url, held ? 0.3 : 10.0));
         FirebaseManager::lastestVersion.clear();
         log_.clear();
         CaptureLog();

@@ -55,4 +55,25 @@ TEST_F(SettingsTest, TheShippedSettingsHoldEveryKeyTheServicesRead) {
             << devices[i];
 }
 
+TEST_F(SettingsTest, TheTestSuitePointsEveryShippedWebAddressAtLoopback) {
+    // A new address setting that the suite does not override would make tests reach outside.
+    std::ifstream in(std::string(MINDLOOM_ASSETS_DIR) + "/settings.json");
+    nlohmann::json shipped = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(shipped.is_object());
+    int addresses = 0;
+    for (auto it = shipped.begin(); it != shipped.end(); ++it) {
+        if (!it->is_string())
+            continue;
+        std::string v = it->get<std::string>();
+        if (v.rfind("http://", 0) != 0 && v.rfind("https://", 0) != 0)
+            continue;
+        ++addresses;
+        SCOPED_TRACE(it.key());
+        auto env = StartEnvironment().find(Settings::EnvName(it.key()));
+        ASSERT_NE(env, StartEnvironment().end()) << "no loopback override in the test environment";
+        EXPECT_EQ(env->second.rfind("http://127.0.0.1:", 0), 0u) << env->second;
+    }
+    EXPECT_GE(addresses, 2); // the clock and the connectivity check at least
+}
+
 } // namespace
