@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/CommandLine.h"
+#include "engine/platform/InputEvent.h"
 
 #include <memory>
 
@@ -21,10 +22,13 @@ public:
 private:
     bool Start();
     void Frame(float dt);
+    /// Hands a life-cycle event to the game; the background stops frames and sound.
+    void LifeCycle(eng::InputEvent::Type type);
     bool Screenshot(const std::string& file);
     int Validate();
 
     Options options_;
     std::unique_ptr<eng::Platform> platform_;
     std::unique_ptr<Scenario> scenario_;
+    bool background_ = false;
 };

@@ -52,7 +52,8 @@ endfunction()
 set(MINDLOOM_TEST_ENV
     "MINDLOOM_CLOCK_URL=http://127.0.0.1:9/api/timezone/EST"
     "MINDLOOM_CONNECTIVITY_URL=http://127.0.0.1:9/generate_204"
-    "SDL_AUDIODRIVER=dummy")
+    "SDL_AUDIODRIVER=dummy"
+    "MINDLOOM_TEST_SUITE=1")
 
 # mindloom_test(name SOURCES ... LIBS ... [LABEL unit]): one gtest binary per module.
 function(mindloom_test name)

@@ -21,7 +21,7 @@ namespace eng {
 class WebRequest {
 public:
     /// What the worker hands back once the request has ended.
-    static constexpr double kHeadlessWaitSeconds = 1.0;
+    static constexpr double kHeadlessWaitSeconds = 0.5;
 
     struct Result {
         std::string error; ///< empty on success

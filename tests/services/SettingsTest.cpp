@@ -57,6 +57,8 @@ TEST_F(SettingsTest, TheShippedSettingsHoldEveryKeyTheServicesRead) {
 
 TEST_F(SettingsTest, TheTestSuitePointsEveryShippedWebAddressAtLoopback) {
     // A new address setting that the suite does not override would make tests reach outside.
+    if (!StartEnvironment().count("MINDLOOM_TEST_SUITE"))
+        GTEST_SKIP() << "run outside ctest: the suite's environment is not set";
     std::ifstream in(std::string(MINDLOOM_ASSETS_DIR) + "/settings.json");
     nlohmann::json shipped = nlohmann::json::parse(in, nullptr, false);
     ASSERT_TRUE(shipped.is_object());
