@@ -245,7 +245,8 @@ void WebRequest::WaitHeadless() const {
     // Headless runs advance time by a fixed step at full speed: a reply must land on the same
     // frame whatever the machine's load, so the poll waits for it, but never past the bound.
     State& s = *state_;
-    while (!s.done.load(std::memory_order_acquire) && std::chrono::steady_clock::now() < s.deadline)
+    while (!s.done.load(std::memory_order_acquire) && std::chrono::steady_clock::now() < s.deadline &&
+           !Application::StopSignal())
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     auto open = State::End::Open;
     if (s.done.load(std::memory_order_acquire) || !s.end.compare_exchange_strong(open, State::End::GaveUp)) {
