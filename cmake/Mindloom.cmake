@@ -57,9 +57,11 @@ function(mindloom_link_whole target)
     target_link_libraries(${target} PRIVATE ${libs})
 endfunction()
 
-# Every test runs against loopback only: each web address the settings hold points at a closed
+# Every test runs against loopback only: each web address the game fetches points at a closed
 # loopback port unless a test starts its own server (SettingsTest checks that none is missed).
+# Links are handed to `true`, so no test opens a browser.
 set(MINDLOOM_TEST_ENV
+    "MINDLOOM_LINK_OPENER=true"
     "MINDLOOM_CLOCK_URL=http://127.0.0.1:9/api/timezone/EST"
     "MINDLOOM_CONNECTIVITY_URL=http://127.0.0.1:9/generate_204"
     "SDL_AUDIODRIVER=dummy"

@@ -1,16 +1,13 @@
 #include "engine/core/Application.h"
 
+#include "engine/core/LinkOpener.h"
 #include "engine/core/Log.h"
 
 #include <csignal>
 #include <ifaddrs.h>
 #include <net/if.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <vector>
-
-extern char** environ;
 
 namespace eng {
 
@@ -101,23 +98,7 @@ bool Application::IsNetworkReachable() {
 }
 
 bool Application::OpenURL(const std::string& url) {
-    if (IsHeadless()) {
-        Log::Debug("open url (headless, not started): ", url);
-        return true;
-    }
-    // No shell: the link is one argument and cannot become a command.
-    const char* argv[] = {"xdg-open", url.c_str(), nullptr};
-    pid_t pid = 0;
-    int rc = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ);
-    if (rc != 0) {
-        Log::Warning("could not open ", url);
-        return false;
-    }
-    // Openers exit at once after handing the link over; reap them on later calls, never blocking.
-    static std::vector<pid_t> openers;
-    openers.push_back(pid);
-    std::erase_if(openers, [](pid_t p) { return waitpid(p, nullptr, WNOHANG) != 0; });
-    return true;
+    return LinkOpener::Open(url);
 }
 
 } // namespace eng

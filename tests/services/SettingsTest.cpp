@@ -1,5 +1,7 @@
 #include "tests/services/ServicesTest.h"
 
+#include <set>
+
 using namespace eng;
 
 namespace {
@@ -63,8 +65,11 @@ TEST_F(SettingsTest, TheTestSuitePointsEveryShippedWebAddressAtLoopback) {
     nlohmann::json shipped = nlohmann::json::parse(in, nullptr, false);
     ASSERT_TRUE(shipped.is_object());
     int addresses = 0;
+    // Links are handed to the desktop (the suite's opener is `true`), never fetched.
+    const std::set<std::string> links{"storeUrl", "storeWebUrl", "feedbackUrl", "fanPageUrl"};
+    EXPECT_EQ(StartEnvironment().count("MINDLOOM_LINK_OPENER"), 1u);
     for (auto it = shipped.begin(); it != shipped.end(); ++it) {
-        if (!it->is_string())
+        if (!it->is_string() || links.count(it.key()))
             continue;
         std::string v = it->get<std::string>();
         if (v.rfind("http://", 0) != 0 && v.rfind("https://", 0) != 0)
