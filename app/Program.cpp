@@ -190,7 +190,9 @@ bool Program::Start() {
     po.fullscreen = options_.fullscreen;
     platform_ = eng::Platform::Create(po);
     if (!platform_) {
-        std::fprintf(stderr, "mindloom: could not start the display\n");
+        const std::string& why = eng::Platform::StartError();
+        std::fprintf(stderr, "mindloom: could not start the display%s%s\n", why.empty() ? "" : ": ",
+                     why.c_str());
         return false;
     }
     if (!options_.headless)
