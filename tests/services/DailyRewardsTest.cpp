@@ -207,7 +207,10 @@ TEST_F(DailyRewardsTest, TheClockComesFromTheFirstServiceThatAnswersReadably) {
             EXPECT_FALSE(d->now.IsSet());
             EXPECT_TRUE(Logged("Error Loading Cloud Clock: " + clocks.back().url + " Error:"));
         }
-        if (std::string(c.name) == "past the timeout") {
+        if (held) {
+            // The client gives up on its own clock; the server may take up the last request only
+            // afterwards on a busy machine, so its count is awaited rather than read at once.
+            RunUntil([&] { return slowHits >= 3; });
             EXPECT_EQ(slowHits, 3);
             EXPECT_TRUE(Logged(". Retrying connection 3"));
         }
