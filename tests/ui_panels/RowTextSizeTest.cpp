@@ -43,7 +43,7 @@ TEST_F(RowTextSizeTest, EveryRowOfEveryScreenSharesOneReadableSizeInEveryLanguag
         EXPECT_FALSE(found.empty()) << name << " has no row of shared size";
         groups.insert(groups.end(), found.begin(), found.end());
     }
-    for (const char* code : {"en", "es", "fr", "de", "pt", "ru"}) {
+    for (const char* code : {"en", "es", "fr", "de", "pt", "ru", "it", "tr", "pl", "ja", "ko", "zh"}) {
         SCOPED_TRACE(code);
         ASSERT_TRUE(LocalizationManager::SetLanguageCode(code));
         Frames(2);
