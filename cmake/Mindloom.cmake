@@ -5,8 +5,15 @@ set(MINDLOOM_ASSETS ${CMAKE_SOURCE_DIR}/assets)
 
 function(mindloom_warnings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+    # Undefined behaviour stops the program, so a test fails on it instead of only printing it.
     if(MINDLOOM_SANITIZE)
-        target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer)
+        target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-sanitize-recover=all
+                                                 -fno-omit-frame-pointer)
+        target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+    endif()
+    if(MINDLOOM_FUZZ)
+        target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link,address,undefined
+                                                 -fno-sanitize-recover=all -fno-omit-frame-pointer)
         target_link_options(${target} PRIVATE -fsanitize=address,undefined)
     endif()
 endfunction()

@@ -2,10 +2,12 @@
 
 #include "engine/core/Log.h"
 #include "engine/net/WebRequest.h"
+#include "engine/services/RemoteConfigReply.h"
 #include "engine/services/Settings.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace eng {
@@ -76,11 +78,13 @@ std::shared_ptr<FetchTask> HttpRemoteConfig::FetchAsync(double cacheExpirationSe
 void HttpRemoteConfig::OnReply(const std::string& error, long code, const std::string& text,
                                const std::string& retryAfter, const std::shared_ptr<FetchTask>& task) {
     if (code == 429) {
+        // The server's number is clamped before any time arithmetic: a day is the longest wait.
+        constexpr long kLongestWait = 24 * 60 * 60;
         long secs = std::strtol(retryAfter.c_str(), nullptr, 10);
+        secs = secs > 0 ? std::min(secs, kLongestWait) : 60;
         {
             std::lock_guard lock(mutex_);
-            info_.throttledEndTime =
-                std::chrono::system_clock::now() + std::chrono::seconds(secs > 0 ? secs : 60);
+            info_.throttledEndTime = std::chrono::system_clock::now() + std::chrono::seconds(secs);
         }
         Fail(FetchFailureReason::Throttled, task);
         return;
@@ -90,16 +94,11 @@ void HttpRemoteConfig::OnReply(const std::string& error, long code, const std::s
         Fail(FetchFailureReason::Error, task);
         return;
     }
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_object() && j.contains("entries") && j["entries"].is_object())
-        j = j["entries"];
-    if (!j.is_object()) {
+    std::map<std::string, std::string> values;
+    if (!RemoteConfigReply::Parse(text, values)) {
         Fail(FetchFailureReason::Error, task);
         return;
     }
-    std::map<std::string, std::string> values;
-    for (auto it = j.begin(); it != j.end(); ++it)
-        values[it.key()] = it->is_string() ? it->get<std::string>() : it->dump();
     {
         std::lock_guard lock(mutex_);
         fetched_ = std::move(values);
