@@ -145,11 +145,19 @@ TEST_F(MatchRulesTest, TheDropIsJudgedWhereThePieceLiesNotByTheLastContactReport
     EXPECT_TRUE(Near(At("guitar"), shadow));
     EXPECT_FALSE(Col("guitarShadow")->enabled());
     EXPECT_TRUE(Col("scissorsShadow")->enabled());
-    // A drop beside every shadow stays where it was let go (this level does not send pieces home).
-    Drag(At("key"), {{0, -1.6f}});
-    Frames(30);
-    EXPECT_TRUE(Near(At("key"), {0, -1.6f}, 0.05f));
+    // A drop beside every shadow flies home.
+    Vec2 key = At("key");
+    Drag(key, {{0, -1.6f}});
+    EXPECT_GE(Until([&] { return Near(At("key"), key, 0.005f); }, 2), 0);
     EXPECT_EQ(level->GetGameState(), GameState::Playing);
+
+    // The snowman's pieces stay where they are let go beside every place.
+    Destroy(root_);
+    Frames(2);
+    ASSERT_TRUE(Load(45));
+    Drag(At("carrot"), {{1.9f, 1.0f}});
+    Frames(60);
+    EXPECT_TRUE(Near(At("carrot"), {1.9f, 1.0f}, 0.05f));
 }
 
 TEST_F(MatchRulesTest, BinsCountWhatTheyGetAndGiveBackWrongItemsOnlyAfterTheLast) {
