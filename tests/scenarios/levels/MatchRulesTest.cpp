@@ -10,6 +10,7 @@
 #include "puzzles/drag/Level94.h"
 #include "puzzles/drag/Level98.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -224,4 +225,42 @@ TEST_F(MatchRulesTest, ASlotRefusesTheOtherAnswerAndAFilledSlotTakesNoSecondPiec
     EXPECT_TRUE(Draggable("cross1"));
     EXPECT_EQ(level->leftCount, 3);
     EXPECT_EQ(level->GetGameState(), GameState::Playing);
+}
+
+TEST_F(MatchRulesTest, BinsAndSlotsAreNamedByTheirPlaceAndEverythingElseAThrownItemMeetsIsTrash) {
+    auto* sorting = static_cast<Level98*>(Load(51));
+    ASSERT_TRUE(sorting);
+    std::vector<Collider2D*> bins;
+    for (size_t k = 0; k < sorting->checkPoints.size(); ++k) {
+        Collider2D* bin = sorting->checkPoints[k].checkPoint.Get();
+        ASSERT_TRUE(bin);
+        EXPECT_EQ(bin->gameObject->name, std::to_string(k));
+        bins.push_back(bin);
+    }
+    EXPECT_EQ(sorting->dragObjs.size(), bins.size() * Level98::kPerBin);
+    for (Collider2D* c : root_->GetComponentsInChildren<Collider2D>(true)) {
+        if (std::find(bins.begin(), bins.end(), c) == bins.end()) {
+            EXPECT_NE(c->gameObject->name.find("TrashObj"), std::string::npos) << c->gameObject->name;
+        }
+    }
+    Destroy(root_);
+    Frames(2);
+
+    auto* answers = static_cast<Level100*>(Load(33));
+    ASSERT_TRUE(answers);
+    int wantTrue = 0, carryTrue = 0;
+    for (size_t k = 0; k < answers->checkPoints.size(); ++k) {
+        ASSERT_TRUE(answers->checkPoints[k].checkPoint);
+        EXPECT_EQ(answers->checkPoints[k].checkPoint->gameObject->name, std::to_string(k));
+        EXPECT_FALSE(answers->checkPoints[k].answerIcon->gameObject->ActiveSelf());
+        wantTrue += answers->checkPoints[k].trueAnswer;
+    }
+    for (const Q100DragEntry& e : answers->drags)
+        carryTrue += e.trueAnswer;
+    // Enough of each mark to fill every slot.
+    EXPECT_GE(carryTrue, wantTrue);
+    EXPECT_GE(static_cast<int>(answers->drags.size()) - carryTrue,
+              static_cast<int>(answers->checkPoints.size()) - wantTrue);
+    EXPECT_EQ(answers->answerResultIcon.size(), 2u);
+    EXPECT_EQ(answers->answerResultBg.size(), 2u);
 }
