@@ -34,6 +34,7 @@ void Level98::Reflect(eng::Fields<Level98>& f) {
 void Level98::Start() {
     currentDragIndex = -1;
     leftDrag = static_cast<int32_t>(dragObjs.size());
+    shrinking_ = 0;
     for (Q98CheckPointEntry& bin : checkPoints) {
         bin.trueIndex.clear();
         bin.falseIndex.clear();
@@ -77,8 +78,11 @@ void Level98::OnCollision(const std::string& name, bool enter) {
     (bin == currentDragIndex / 2 ? e.trueIndex : e.falseIndex).push_back(currentDragIndex);
     ShowCount(e);
     DragLevelKit::Sound(AudioType::Connect);
+    ++shrinking_;
     eng::Tweener::Scale(d->gameObject, eng::Vec2{0, 0}, 0.2f)->OnComplete([this] {
-        if (leftDrag == 0)
+        // Two throws close together both end with nothing left to throw: only the later one
+        // judges, or the second judgement would find the wrong items already taken out and win.
+        if (--shrinking_ == 0 && leftDrag == 0)
             CheckLevelCondition();
     });
 }

@@ -41,4 +41,7 @@ private:
     void StartDrag(int index);
     void OnCollision(const std::string& name, bool enter);
     static void ShowCount(Q98CheckPointEntry& bin);
+
+    /// Thrown items still shrinking into their bin.
+    int shrinking_ = 0;
 };

@@ -264,3 +264,27 @@ TEST_F(MatchRulesTest, BinsAndSlotsAreNamedByTheirPlaceAndEverythingElseAThrownI
     EXPECT_EQ(answers->answerResultIcon.size(), 2u);
     EXPECT_EQ(answers->answerResultBg.size(), 2u);
 }
+
+TEST_F(MatchRulesTest, TwoQuickLastThrowsAreJudgedOnceSoAWrongBinNeverWins) {
+    auto* level = static_cast<Level98*>(Load(51));
+    ASSERT_TRUE(level);
+    Drag("TrashObj_newspaper", "0");
+    Drag("TrashObj_bottle", "1");
+    Frames(30);
+    // A flick of three frames each: the second item is in before the first has shrunk away.
+    auto flick = [&](const char* item, const char* bin) {
+        Vec2 from = At(item), to = At(bin);
+        Frame({InputEvent::PointerDown(Screen(from))});
+        for (int i = 1; i <= 3; ++i)
+            Frame({InputEvent::PointerMove(Screen(Vec2::Lerp(from, to, i / 3.0f)), true)});
+        Frame({InputEvent::PointerUp(Screen(to))});
+    };
+    flick("TrashObj_box", "1");        // wrong
+    flick("TrashObj_toothbrush", "0"); // wrong
+    EXPECT_EQ(level->leftDrag, 0);
+    ASSERT_GE(Until([&] { return Obj("0/xObj")->ActiveSelf(); }, 1), 0);
+    EXPECT_TRUE(Obj("1/xObj")->ActiveSelf());
+    Frames(60);
+    EXPECT_EQ(level->GetGameState(), GameState::Playing);
+    EXPECT_EQ(level->leftDrag, 2) << "both wrong items are back to be thrown again";
+}
