@@ -22,6 +22,7 @@ void Level27::Start() {
     currentDragIndex = -1;
     currentCollision.clear();
     resultList.clear();
+    arriving_.assign(dragObjs.size(), false);
     for (size_t i = 0; i < dragObjs.size(); ++i) {
         resultList[static_cast<int32_t>(i)] = false;
         if (Q9DragController* d = dragObjs[i].drag.Get()) {
@@ -47,6 +48,7 @@ void Level27::StartDrag(int index) {
     // Caught on its way to a target or back home: the finger has it now, not the flight.
     if (Q9DragController* d = e.drag.Get())
         eng::Tweener::Kill(d->gameObject);
+    arriving_[index] = false;
     if (eng::Collider2D* placed = e.checkPoint.Get()) {
         resultList[index] = false;
         placed->SetEnabled(true);
@@ -80,7 +82,11 @@ void Level27::EndDrag(int index) {
     e.checkPoint = target;
     resultList[index] = index == i;
     currentCollision.clear();
-    eng::Tweener::Move(d->gameObject, to, duration)->OnComplete([this] { CheckLevelCondition(); });
+    arriving_[index] = true;
+    eng::Tweener::Move(d->gameObject, to, duration)->OnComplete([this, index] {
+        arriving_[index] = false;
+        CheckLevelCondition();
+    });
 }
 
 void Level27::CheckLevelCondition() {
@@ -89,6 +95,10 @@ void Level27::CheckLevelCondition() {
         return;
     for (const Q27DragEntry& e : dragObjs)
         if (!e.checkPoint)
+            return;
+    // Judged once, when the last piece on its way has arrived.
+    for (bool flying : arriving_)
+        if (flying)
             return;
     bool all = true;
     for (size_t k = 0; k < dragObjs.size(); ++k) {

@@ -42,4 +42,7 @@ private:
     void EndDrag(int index);
     void OnCollision(const std::string& name, bool enter);
     void Judge(int k, bool right);
+
+    /// Per piece: on its way to the target it was dropped on.
+    std::vector<bool> arriving_;
 };
