@@ -2,6 +2,8 @@
 
 set(MINDLOOM_ROOT ${CMAKE_SOURCE_DIR})
 set(MINDLOOM_ASSETS ${CMAKE_SOURCE_DIR}/assets)
+# The application icon is drawn at the sizes of the desktop icon theme.
+set(MINDLOOM_ICON_SIZES 48 64 128 256 512)
 
 function(mindloom_warnings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
@@ -30,6 +32,7 @@ function(mindloom_library name)
     target_compile_definitions(${name} PUBLIC MINDLOOM_ASSETS_DIR="${MINDLOOM_ASSETS}"
                                               MINDLOOM_VERSION="${PROJECT_VERSION}")
     mindloom_warnings(${name})
+    set_property(GLOBAL APPEND PROPERTY MINDLOOM_LIBRARIES ${name})
 endfunction()
 
 # The game's subsystems call each other (the level framework opens panels, panels start levels),

@@ -8,8 +8,9 @@ MINDLOOM_PACKAGES=(
     googletest libgtest-dev libgmock-dev libbenchmark-dev
 )
 
-# The fuzzing harnesses that ./check runs are built with clang and its libFuzzer runtime.
-MINDLOOM_CHECK_PACKAGES=(clang libclang-rt-dev)
+# ./check also builds the fuzzing harnesses (clang and its libFuzzer runtime) and the Debian package,
+# and validates what the package ships.
+MINDLOOM_CHECK_PACKAGES=(clang libclang-rt-dev dpkg-dev desktop-file-utils appstream)
 
 # Prints which of the given packages (default: the game's) are not installed.
 mindloom_missing_packages() {
