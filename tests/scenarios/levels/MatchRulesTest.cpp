@@ -288,3 +288,16 @@ TEST_F(MatchRulesTest, TwoQuickLastThrowsAreJudgedOnceSoAWrongBinNeverWins) {
     EXPECT_EQ(level->GetGameState(), GameState::Playing);
     EXPECT_EQ(level->leftDrag, 2) << "both wrong items are back to be thrown again";
 }
+
+TEST_F(MatchRulesTest, ARefusedMarkLeftOnTheBoxIsNotBuriedByTheMarkThatFillsIt) {
+    ASSERT_TRUE(Load(33));
+    Vec2 tick = At("tick0");
+    Drag("tick0", "1"); // refused, and left right on the box
+    Frames(30);
+    EXPECT_TRUE(Near(At("tick0"), At("1"), 0.05f));
+    Drag(At("cross0"), {At("card1")});
+    ASSERT_GE(Until([&] { return Obj("1/icon")->ActiveSelf(); }, 2), 0);
+    EXPECT_GE(Until([&] { return Near(At("tick0"), tick, 0.005f); }, 2), 0)
+        << "sent home, not under the icon";
+    EXPECT_TRUE(Draggable("tick0"));
+}
