@@ -4,7 +4,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/Collider2D.h"
-#include "puzzles/drag/BoxCheck.h"
 #include "puzzles/drag/DragLevelKit.h"
 #include "puzzles/drag/MatchDrop.h"
 #include "services/AnimSP.h"
@@ -60,7 +59,11 @@ void Level100::OnEndDrag(int index) {
     DragLevelKit::Sound(AudioType::Connect);
     eng::Vec3 to = slots[k]->transform().Position();
     float duration = eng::Vec3::Distance(d->transform().Position(), to) * 0.1f;
-    ClearLanding(index, to);
+    std::vector<Q9DragController*> pieces;
+    for (auto& e : drags)
+        pieces.push_back(e.drag.Get());
+    // A refused mark left on this box would end up under the accepted one and its icon.
+    MatchDrop::ClearLanding(d, to, pieces);
     eng::Tweener::Move(d->gameObject, to, duration)->OnComplete([this, k] {
         Q100CheckPointEntry& filled = checkPoints[k];
         size_t a = filled.trueAnswer ? 1 : 0;
@@ -92,21 +95,4 @@ void Level100::Filled() {
         if (Q9DragController* d = e.drag.Get())
             d->EnableDrag(false);
     LevelComplete(false, AudioType::Win);
-}
-
-void Level100::ClearLanding(int index, eng::Vec3 at) {
-    eng::Collider2D* own = DragLevelKit::ColliderOf(drags[index].drag.Get());
-    if (!own)
-        return;
-    eng::Bounds landed = own->bounds();
-    landed.center = at.xy() + (landed.center - own->transform().Position().xy());
-    for (size_t i = 0; i < drags.size(); ++i) {
-        Q9DragController* other = drags[i].drag.Get();
-        eng::Collider2D* c = DragLevelKit::ColliderOf(other);
-        if (static_cast<int>(i) == index || !other || !other->enabled() || !c || !c->IsActiveAndEnabled())
-            continue;
-        // A refused mark left on this box would end up under the accepted one and its icon.
-        if (BoxCheck::Overlap(landed, c->bounds()))
-            other->MoveToOriginal(true, nullptr);
-    }
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/LevelMapBase.h"
-#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Reflection.h"
 #include "engine/render/Sprite.h"
@@ -36,6 +35,4 @@ private:
     void OnEndDrag(int index);
     void OnTriggerAction(const std::string& name, bool enter);
     void Filled();
-    /// Sends home any loose piece lying where piece `index` is about to settle at `at`.
-    void ClearLanding(int index, eng::Vec3 at);
 };

@@ -5,6 +5,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/ParticleSystem.h"
+#include "puzzles/drag/BoxCheck.h"
 #include "puzzles/drag/DragLevelKit.h"
 #include "puzzles/drag/MatchDrop.h"
 
@@ -67,8 +68,17 @@ void Level94::EndDrag(int index) {
     for (auto& c : checkPoints)
         targets.push_back(c.Get());
     int i = MatchDrop::TargetUnder(DragLevelKit::ColliderOf(d), targets, currentCollision);
-    if (i < 0)
-        return; // stays where it was let go
+    if (i < 0) {
+        // It stays where it was let go, unless that is over a placed piece: there one of the two
+        // would hide the other, so it goes home instead.
+        for (const Q94DragEntry& other : dragObjs)
+            if (other.checkPoint && &other != &e &&
+                BoxCheck::Overlap(DragLevelKit::ColliderOf(d), DragLevelKit::ColliderOf(other.drag.Get()))) {
+                d->MoveToOriginal(false, nullptr);
+                return;
+            }
+        return;
+    }
     eng::Collider2D* target = targets[i];
     DragLevelKit::Sound(AudioType::Connect);
     target->SetEnabled(false);

@@ -301,3 +301,17 @@ TEST_F(MatchRulesTest, ARefusedMarkLeftOnTheBoxIsNotBuriedByTheMarkThatFillsIt) 
         << "sent home, not under the icon";
     EXPECT_TRUE(Draggable("tick0"));
 }
+
+TEST_F(MatchRulesTest, APieceMissedOverAPlacedOneGoesHomeInsteadOfHidingUnderIt) {
+    ASSERT_TRUE(Load(45));
+    Drag("scarf", "scarfSpot");
+    Frames(30);
+    Vec2 hat = At("hat");
+    Drag(At("hat"), {At("scarf") + Vec2{0.1f, -0.3f}}); // its place is taken: no target here
+    EXPECT_GE(Until([&] { return Near(At("hat"), hat, 0.005f); }, 2), 0);
+    EXPECT_TRUE(Near(At("scarf"), At("scarfSeat")));
+    // Beside every piece it stays where it was let go.
+    Drag(At("hat"), {{-1.9f, 0.9f}});
+    Frames(30);
+    EXPECT_TRUE(Near(At("hat"), {-1.9f, 0.9f}, 0.05f));
+}
