@@ -59,11 +59,8 @@ void Level100::OnEndDrag(int index) {
     DragLevelKit::Sound(AudioType::Connect);
     eng::Vec3 to = slots[k]->transform().Position();
     float duration = eng::Vec3::Distance(d->transform().Position(), to) * 0.1f;
-    std::vector<Q9DragController*> pieces;
-    for (auto& e : drags)
-        pieces.push_back(e.drag.Get());
     // A refused mark left on this box would end up under the accepted one and its icon.
-    MatchDrop::ClearLanding(d, to, pieces);
+    DragLevelKit::MakeRoom(d, to);
     eng::Tweener::Move(d->gameObject, to, duration)->OnComplete([this, k] {
         Q100CheckPointEntry& filled = checkPoints[k];
         size_t a = filled.trueAnswer ? 1 : 0;

@@ -3,8 +3,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider2D.h"
 #include "puzzles/drag/BoxCheck.h"
-#include "puzzles/drag/DragLevelKit.h"
-#include "puzzles/drag/Q9DragController.h"
 
 int MatchDrop::TargetUnder(const eng::Collider2D* piece, const std::vector<eng::Collider2D*>& targets,
                            const std::string& lastContact) {
@@ -22,20 +20,4 @@ int MatchDrop::TargetUnder(const eng::Collider2D* piece, const std::vector<eng::
             first = static_cast<int>(i);
     }
     return first;
-}
-
-void MatchDrop::ClearLanding(const Q9DragController* piece, eng::Vec3 at,
-                             const std::vector<Q9DragController*>& pieces) {
-    eng::Collider2D* own = DragLevelKit::ColliderOf(piece);
-    if (!own || !own->IsActiveAndEnabled())
-        return;
-    eng::Bounds landed = own->bounds();
-    landed.center = at.xy() + (landed.center - own->transform().Position().xy());
-    for (Q9DragController* other : pieces) {
-        eng::Collider2D* c = DragLevelKit::ColliderOf(other);
-        if (!other || other == piece || !other->enabled() || !c || !c->IsActiveAndEnabled())
-            continue;
-        if (BoxCheck::Overlap(landed, c->bounds()))
-            other->MoveToOriginal(true, nullptr);
-    }
 }

@@ -297,8 +297,13 @@ TEST_F(MatchRulesTest, ARefusedMarkLeftOnTheBoxIsNotBuriedByTheMarkThatFillsIt) 
     EXPECT_TRUE(Near(At("tick0"), At("1"), 0.05f));
     Drag(At("cross0"), {At("card1")});
     ASSERT_GE(Until([&] { return Obj("1/icon")->ActiveSelf(); }, 2), 0);
-    EXPECT_GE(Until([&] { return Near(At("tick0"), tick, 0.005f); }, 2), 0)
-        << "sent home, not under the icon";
+    Frames(30);
+    // Moved aside: clear of the mark that filled the box, its centre out from under the icon.
+    Bounds filled = Col("cross0")->bounds(), moved = Col("tick0")->bounds();
+    EXPECT_TRUE(moved.min().x >= filled.max().x - 1e-3f || moved.max().x <= filled.min().x + 1e-3f ||
+                moved.min().y >= filled.max().y - 1e-3f || moved.max().y <= filled.min().y + 1e-3f);
+    EXPECT_FALSE(Obj("1/icon")->GetComponent<SpriteRenderer>()->WorldBounds().Contains(At("tick0")));
+    EXPECT_FALSE(Near(At("tick0"), tick, 0.005f));
     EXPECT_TRUE(Draggable("tick0"));
 }
 
