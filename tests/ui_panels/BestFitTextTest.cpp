@@ -10,8 +10,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 
 using namespace eng;
 namespace fs = std::filesystem;
@@ -37,7 +40,8 @@ void ExpectFits(const Text& t, Vec2 box, float scale, const std::string& where) 
 } // namespace
 
 /// Every screen in every language at both phone sizes: each best-fit text of a panel, with the
-/// longest values filled in, fits its box.
+/// longest values filled in, fits its box; the hint panel and the result panel with every level's
+/// hint and closing sentence.
 class BestFitTextTest : public PanelTest {
 protected:
     void SetUp() override {
@@ -56,6 +60,9 @@ TEST_F(BestFitTextTest, EveryPanelTextFitsItsBoxInEveryLanguage) {
     GameObject* canvas = GameObject::New("Canvas");
     canvas->AddComponent<Canvas>();
     std::vector<std::pair<std::string, Text*>> texts;
+    // Texts whose term the panel picks when it opens: every level's hint and closing sentence.
+    std::map<std::string, std::string> runtimeTerms = {{"HintPanel/message", "_hint"},
+                                                       {"ResultPanel/messageContent", "_end"}};
     for (auto& f : fs::directory_iterator(fs::path(MINDLOOM_ASSETS_DIR) / "panels")) {
         std::string name = f.path().stem().string();
         auto t = Resources::LoadTemplate("panels/" + name);
@@ -67,6 +74,18 @@ TEST_F(BestFitTextTest, EveryPanelTextFitsItsBoxInEveryLanguage) {
                 texts.push_back({name + "/" + l->gameObject->name, text});
     }
     ASSERT_GT(texts.size(), 30u);
+    for (auto& [where, ending] : runtimeTerms)
+        ASSERT_TRUE(std::any_of(texts.begin(), texts.end(), [&](auto& t) { return t.first == where; }))
+            << where;
+    // Every term key, from the English files (every language has the same keys).
+    std::set<std::string> terms;
+    for (auto& f : fs::directory_iterator(fs::path(MINDLOOM_ASSETS_DIR) / "locale" / "en")) {
+        std::ifstream in(f.path());
+        nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+        for (auto it = j.begin(); j.is_object() && it != j.end(); ++it)
+            terms.insert(it.key());
+    }
+    ASSERT_GT(terms.size(), 100u);
     for (auto [w, h] : {std::pair{1080, 1920}, std::pair{540, 960}}) {
         Screen::Set(w, h);
         for (const char* code : kLanguages) {
@@ -74,11 +93,21 @@ TEST_F(BestFitTextTest, EveryPanelTextFitsItsBoxInEveryLanguage) {
             ASSERT_TRUE(LocalizationManager::SetLanguageCode(code));
             Frames(1);
             for (auto& [where, text] : texts) {
+                Vec2 box = text->gameObject->GetComponent<RectTransform>()->RectSize();
+                const float scale = float(w) / 1080.0f;
+                if (auto r = runtimeTerms.find(where); r != runtimeTerms.end()) {
+                    for (const std::string& term : terms)
+                        if (term.size() > r->second.size() &&
+                            term.compare(term.size() - r->second.size(), r->second.size(), r->second) == 0) {
+                            text->text = LocalizationManager::Localize(term);
+                            ExpectFits(*text, box, scale, where + " " + term);
+                        }
+                    continue;
+                }
                 // With the longest parameters; a term without them reads the same.
                 if (Localize* l = text->gameObject->GetComponent<Localize>())
                     text->text = LocalizationManager::Localize(l->term, kParams);
-                Vec2 box = text->gameObject->GetComponent<RectTransform>()->RectSize();
-                ExpectFits(*text, box, float(w) / 1080.0f, where);
+                ExpectFits(*text, box, scale, where);
             }
         }
     }
