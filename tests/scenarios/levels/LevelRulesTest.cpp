@@ -8,9 +8,12 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Application.h"
 #include "engine/core/Template.h"
+#include "engine/physics/BoxCollider2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
 #include "puzzles/drag/Level26.h"
+#include "puzzles/drag/Level28.h"
+#include "puzzles/drag/Level9.h"
 #include "services/GameAudioMgr.h"
 #include "services/TimerHelper.h"
 
@@ -216,4 +219,88 @@ TEST_F(LevelRulesTest, TheMaskMustCoverTheWholeFace) {
     Drag(At("clownMask"), face);
     Frames(2);
     EXPECT_EQ(level->GetGameState(), GameState::Win);
+}
+
+TEST_F(LevelRulesTest, APiecePlacedForTheWinCannotBePulledOutAgain) {
+    struct Case {
+        int level;
+        const char* piece;
+        const char* target;
+    } cases[] = {{1, "window", "picture/slot"}, {2, "bottle", "baby/mouth"}, {11, "bird", "tree/nest"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        LevelMapBase* level = Load(c.level);
+        ASSERT_TRUE(level);
+        // Placed pieces move under the scene they join, so keep the object itself.
+        GameObject* piece = Obj(c.piece);
+        Drag(c.piece, c.target);
+        EXPECT_GE(Until([&] { return level->GetGameState() == GameState::Win; }, 2), 0);
+        Vec2 placed = piece->transform.Position().xy();
+        Drag(placed, placed + Vec2{0, -2.5f});
+        Frames(30);
+        Vec2 now = piece->transform.Position().xy();
+        EXPECT_TRUE(Near(now, placed, 0.05f)) << now.x << ", " << now.y;
+        Destroy(root_);
+        Frames(2);
+    }
+}
+
+TEST_F(LevelRulesTest, APieceHeldWhileAnotherIsJudgedFliesBackWhenLetGo) {
+    for (int n : {9, 49, 77}) {
+        SCOPED_TRACE(n);
+        LevelMapBase* level = Load(n);
+        ASSERT_TRUE(level);
+        auto* l = static_cast<Level9*>(level);
+        ASSERT_GE(l->dragObjs.size(), 3u);
+        int wrong = l->trueIndex == 0 ? 1 : 0;
+        int held = 0;
+        while (held == wrong || held == l->trueIndex)
+            ++held;
+        eng::GameObject* wrongObj = l->dragObjs[wrong]->gameObject;
+        eng::GameObject* heldObj = l->dragObjs[held]->gameObject;
+        Vec2 home = heldObj->transform.Position().xy();
+        // Dropped on the map's edge, so it still has a way to fly in.
+        Drag(wrongObj->transform.Position().xy(), At("map") + Vec2{0, -1.5f});
+        // The other piece is taken up while the first flies in, and held through the countdown.
+        Drag(home, {0, -1}, false);
+        Frames(150);
+        Frame({InputEvent::PointerUp(Screen({0, -1}))});
+        EXPECT_GE(Until([&] { return Near(heldObj->transform.Position().xy(), home, 0.005f); }, 2), 0)
+            << heldObj->transform.Position().x << ", " << heldObj->transform.Position().y;
+        EXPECT_EQ(level->GetGameState(), GameState::Playing);
+        Destroy(root_);
+        Frames(2);
+    }
+}
+
+TEST_F(LevelRulesTest, TheRightPieceDroppedWhileAWrongOneIsSentBackIsTaken) {
+    for (int n : {28, 57}) {
+        SCOPED_TRACE(n);
+        auto* level = static_cast<Level28*>(Load(n));
+        ASSERT_TRUE(level);
+        int wrong = level->trueIndex == 0 ? 1 : 0;
+        Vec2 lock = level->checkPoint->transform().Position().xy();
+        Drag(level->dragObjs[wrong]->transform().Position().xy(), lock);
+        Drag(level->dragObjs[level->trueIndex]->transform().Position().xy(), lock);
+        EXPECT_GE(Until([&] { return level->GetGameState() == GameState::Win; }, 2), 0);
+        Destroy(root_);
+        Frames(2);
+    }
+}
+
+TEST_F(LevelRulesTest, OnlyTheMatchStruckOnTheBoxLightsIt) {
+    LevelMapBase* level = Load(56);
+    ASSERT_TRUE(level);
+    // The torch left lying on the box must not lend its contact to the next drag.
+    Drag(At("torch"), At("matchbox"));
+    Frames(10);
+    Drag(At("match"), {-1.5f, -1.8f});
+    Frames(30);
+    EXPECT_FALSE(Obj("litMatch")->ActiveSelf());
+    EXPECT_EQ(level->GetGameState(), GameState::Playing);
+    Drag(At("matchbox"), {2.6f, -1.6f});
+    Frames(10);
+    Drag(At("match"), At("matchbox"));
+    EXPECT_GE(Until([&] { return Obj("litMatch")->ActiveSelf(); }, 1), 0);
+    EXPECT_GE(Until([&] { return level->GetGameState() == GameState::Win; }, 8), 0);
 }
