@@ -24,6 +24,7 @@
 #include "engine/platform/audio/AudioDevice.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/storage/FolderLock.h"
 
 #include <chrono>
 #include <cstdio>
@@ -68,6 +69,19 @@ int Program::Run() {
         std::fprintf(stderr, "mindloom: cannot use the data folder %s\n", data.c_str());
         return 1;
     }
+    if (!options_.validate) {
+        // Two games on one folder would each save over the other's progress.
+        lock_ = std::make_unique<eng::FolderLock>(data);
+        if (lock_->status() == eng::FolderLock::Status::Busy) {
+            std::fprintf(stderr, "mindloom: another Mindloom is already running on %s\n", data.c_str());
+            return 1;
+        }
+        if (!lock_->locked()) {
+            std::fprintf(stderr, "mindloom: cannot lock the data folder %s\n", data.c_str());
+            return 1;
+        }
+    }
+    eng::Application::CatchStopSignals();
     eng::Application::SetPersistentDataPath(data);
     eng::Application::SetHeadless(options_.headless);
     eng::Application::SetOffline(options_.offline);
@@ -113,6 +127,10 @@ int Program::Run() {
             }
             if (s == Scenario::Status::Passed)
                 break;
+        }
+        if (eng::Application::StopSignal()) {
+            status = 128 + eng::Application::StopSignal();
+            break;
         }
         platform_->PollEvents(events);
         bool quit = false;

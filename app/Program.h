@@ -5,8 +5,9 @@
 #include <memory>
 
 namespace eng {
+class FolderLock;
 class Platform;
-}
+} // namespace eng
 class Scenario;
 
 /// The running game: platform shell, start scene, frame loop, scenario and report.
@@ -25,6 +26,7 @@ private:
     int Validate();
 
     Options options_;
+    std::unique_ptr<eng::FolderLock> lock_;
     std::unique_ptr<eng::Platform> platform_;
     std::unique_ptr<Scenario> scenario_;
 };

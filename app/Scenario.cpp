@@ -2,6 +2,7 @@
 
 #include "engine/core/Automation.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Time.h"
 
 #include <cmath>
@@ -60,10 +61,9 @@ std::unique_ptr<Scenario> Scenario::Load(const std::string& file, std::string& e
     std::stringstream buf;
     buf << in.rdbuf();
     json j;
-    try {
-        j = json::parse(buf.str());
-    } catch (const json::exception& e) {
-        error = file + ": not valid JSON (" + e.what() + ")";
+    std::string why;
+    if (!eng::ParseJsonText(buf.str(), j, &why)) {
+        error = file + ": not valid JSON (" + why + ")";
         return nullptr;
     }
     auto s = Parse(j, error);

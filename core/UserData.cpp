@@ -1,5 +1,6 @@
 #include "core/UserData.h"
 
+#include "core/Constant.h"
 #include "core/PrefKeys.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -8,8 +9,10 @@
 #include "engine/storage/NrbfWriter.h"
 #include "engine/storage/Preferences.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -82,6 +85,13 @@ bool KeepAsBad(const std::string& path) {
     return true;
 }
 
+// Values out of range are brought in and logged; the file itself changes at the next save.
+UserData InRange(UserData record, const std::string& path) {
+    for (const std::string& change : record.BringIntoRange())
+        eng::Log::Warning("player record ", path, ": ", change, " (out of range)");
+    return record;
+}
+
 // A record that is there but unreadable: keep it aside, then fall back to the backup.
 UserData Recover(const std::string& path, const std::string& why) {
     eng::Log::Error("player record ", path, " is damaged (", why, ")");
@@ -96,6 +106,7 @@ UserData Recover(const std::string& path, const std::string& why) {
         backup = UserData::Deserialize(bytes, &error);
     if (backup) {
         eng::Log::Warning("player record restored from ", backupPath);
+        backup = InRange(*backup, backupPath);
         // Put it back in place so the next start neither sees damage nor takes the first-launch path.
         if (keptAside)
             UserData::SaveUserData(*backup);
@@ -124,6 +135,29 @@ const std::string& UserData::filePath() {
     return path;
 }
 
+std::vector<std::string> UserData::BringIntoRange() {
+    std::vector<std::string> changes;
+    auto clamp = [&](const char* name, std::int32_t& v, std::int32_t lo, std::int32_t hi) {
+        std::int32_t was = v;
+        v = std::clamp(v, lo, hi);
+        if (v != was)
+            changes.push_back(std::string(name) + " " + std::to_string(was) + " -> " + std::to_string(v));
+    };
+    clamp("currentLevel", currentLevel, 1, Constant::TOTAL_LEVEL + 1);
+    clamp("hintCount", hintCount, 0, kMaxHints);
+    if (!std::isfinite(currentIQ) || currentIQ < 0.0f) {
+        float was = currentIQ;
+        currentIQ = std::isfinite(currentIQ) ? 0.0f : UserData{}.currentIQ;
+        changes.push_back("currentIQ " + std::to_string(was) + " -> " + std::to_string(currentIQ));
+    }
+    return changes;
+}
+
+void UserData::AddHints(std::int32_t n) {
+    std::int64_t sum = std::int64_t(hintCount) + n;
+    hintCount = static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, 0, kMaxHints));
+}
+
 UserData UserData::CreateNewUserData() {
     return UserData{};
 }
@@ -137,6 +171,7 @@ bool UserData::SaveUserData(const UserData& userData) {
 
 UserData UserData::LoadUserData() {
     const std::string& path = filePath();
+    eng::AtomicFile::RemoveLeftovers(path);
     if (!Exists(path)) {
         UserData record = CreateNewUserData();
         eng::Preferences::SetInt(PrefKeys::FIRST_LAUNCH, 1);
@@ -160,7 +195,7 @@ UserData UserData::LoadUserData() {
     std::optional<UserData> record = Deserialize(bytes, &error);
     if (!record)
         return Recover(path, error);
-    return *record;
+    return InRange(*record, path);
 }
 
 std::string UserData::Serialize() const {

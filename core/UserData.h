@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 /// The player record: progress and settings, kept in `<data folder>/data.dat` in the .NET
 /// BinaryFormatter format (library "Assembly-CSharp", class "UserData", these members in this
@@ -30,7 +31,17 @@ public:
     bool soundIsOn = true;
     bool vibrateIsOn = true;
 
+    /// Most hints a record holds; rewards past it are not added.
+    static constexpr std::int32_t kMaxHints = 9999;
+
     bool operator==(const UserData&) const = default;
+
+    /// Brings values that no play can reach back into range (level 1 to TOTAL_LEVEL + 1, hints 0
+    /// to kMaxHints, a finite IQ from 0), so a damaged or edited record cannot overflow later
+    /// sums or show "IQ nan". Returns one line per value changed, saying from what to what.
+    std::vector<std::string> BringIntoRange();
+    /// Adds `n` hints (negative to spend), saturating at 0 and kMaxHints.
+    void AddHints(std::int32_t n);
 
     /// The record file: the data folder followed by "/data.dat".
     static const std::string& filePath();

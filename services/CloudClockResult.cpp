@@ -1,12 +1,18 @@
 #include "services/CloudClockResult.h"
 
+#include "engine/core/JsonText.h"
 #include <nlohmann/json.hpp>
 
 std::optional<CloudClockResult> CloudClockResult::FromJson(const std::string& text, std::string* error) {
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    nlohmann::json j;
+    if (!eng::ParseJsonText(text, j)) {
+        if (error)
+            *error = "the reply is not valid JSON";
+        return std::nullopt;
+    }
     if (!j.is_object()) {
         if (error)
-            *error = j.is_discarded() ? "the reply is not valid JSON" : "the reply is not a JSON object";
+            *error = "the reply is not a JSON object";
         return std::nullopt;
     }
     CloudClockResult r;

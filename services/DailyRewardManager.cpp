@@ -73,7 +73,7 @@ void DailyRewardManager::OnClaimPrize(int day, bool claimAds) {
     if (!d)
         return;
     int hints = d->GetReward(day).reward * (claimAds ? 2 : 1);
-    StaticData::userData.hintCount += hints;
+    StaticData::userData.AddHints(hints);
     UserData::SaveUserData(StaticData::userData);
     d->CheckRewards();
     if (_callback)

@@ -102,7 +102,7 @@ void GamePanel::OnShowHint() {
         return;
     }
     level->SetUsedHint(true);
-    record.hintCount -= 1;
+    record.AddHints(-1);
     UserData::SaveUserData(record);
     if (eng::Text* t = hintCountText.Get())
         t->text = std::to_string(record.hintCount);

@@ -170,7 +170,7 @@ void ResultPanel::OnWatchAds() {
     if (eng::Button* b = watchAds.Get())
         b->interactable = false;
     AdsManager::ShowRewardVideo([] {
-        StaticData::userData.hintCount += 1;
+        StaticData::userData.AddHints(1);
         UserData::SaveUserData(StaticData::userData);
     });
 }

@@ -47,7 +47,7 @@ void ShopPanel::ShowBalance() {
 void ShopPanel::onWatchAds() {
     eng::Ref<ShopPanel> self(this);
     AdsManager::ShowRewardVideo([self] {
-        StaticData::userData.hintCount += 1;
+        StaticData::userData.AddHints(1);
         UserData::SaveUserData(StaticData::userData);
         if (ShopPanel* p = self.Get())
             p->ShowBalance();

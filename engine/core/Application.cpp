@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 
+#include <csignal>
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <spawn.h>
@@ -55,6 +56,25 @@ void Application::Quit() {
 }
 bool Application::QuitRequested() {
     return State().quit;
+}
+
+namespace {
+volatile std::sig_atomic_t stopSignal = 0;
+extern "C" void OnStopSignal(int sig) {
+    stopSignal = sig;
+}
+} // namespace
+
+void Application::CatchStopSignals() {
+    struct sigaction sa {};
+    sa.sa_handler = OnStopSignal;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGINT, &sa, nullptr);
+    sigaction(SIGTERM, &sa, nullptr);
+}
+
+int Application::StopSignal() {
+    return stopSignal;
 }
 
 bool Application::IsNetworkReachable() {

@@ -30,6 +30,12 @@ public:
     /// Quits at the end of the current frame.
     static void Quit();
     static bool QuitRequested();
+
+    /// Makes SIGINT and SIGTERM ask the program to stop: the frame loop and every wait of the
+    /// engine end at once, and only whole saves are ever written.
+    static void CatchStopSignals();
+    /// The signal that asked to stop, or 0.
+    static int StopSignal();
 };
 
 } // namespace eng

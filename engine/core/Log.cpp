@@ -1,5 +1,7 @@
 #include "engine/core/Log.h"
 
+#include "engine/core/AppendFile.h"
+
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
@@ -8,8 +10,13 @@ namespace eng {
 
 namespace {
 
+// A log past this size is rotated to log.txt.1, at start and while the game runs.
+constexpr std::int64_t kMaxLogBytes = 1 << 20;
+
 struct LogState {
     int fd = -1;
+    std::string path;
+    std::int64_t size = 0;
     LogLevel minLevel = LogLevel::Debug;
     bool echo = true;
     std::vector<std::string> errors;
@@ -51,8 +58,14 @@ void Log::Write(LogLevel level, std::string_view text) {
         std::fwrite(out.data(), 1, out.size(), stderr);
     if (s.fd >= 0) {
         // One write per line so a crash never leaves a torn line behind.
-        ssize_t ignored = ::write(s.fd, out.data(), out.size());
-        (void)ignored;
+        ssize_t n = ::write(s.fd, out.data(), out.size());
+        s.size += n > 0 ? n : 0;
+        if (s.size > kMaxLogBytes) {
+            ::close(s.fd);
+            AppendFile::RotateIfOver(s.path, kMaxLogBytes);
+            s.fd = AppendFile::Open(s.path);
+            s.size = AppendFile::Size(s.fd);
+        }
     }
     if (s.sink)
         s.sink(level, line);
@@ -62,7 +75,17 @@ void Log::SetFile(const std::string& path) {
     LogState& s = State();
     if (s.fd >= 0)
         ::close(s.fd);
-    s.fd = path.empty() ? -1 : ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    s.fd = -1;
+    s.path = path;
+    s.size = 0;
+    if (path.empty())
+        return;
+    AppendFile::RotateIfOver(path, kMaxLogBytes);
+    s.fd = AppendFile::Open(path);
+    s.size = AppendFile::Size(s.fd);
+    if (s.fd < 0)
+        std::fprintf(stderr, "[warning] %s is not a regular file that can be written; no log file\n",
+                     path.c_str());
 }
 
 void Log::SetEcho(bool on) {

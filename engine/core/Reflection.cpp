@@ -1,5 +1,6 @@
 #include "engine/core/Reflection.h"
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Template.h"
@@ -10,14 +11,11 @@
 namespace eng {
 
 bool ParseJson(const std::string& text, const std::string& file, Json& out) {
-    // The parser reports through exceptions; they stop here.
-    try {
-        out = Json::parse(text);
+    std::string error;
+    if (ParseJsonText(text, out, &error))
         return true;
-    } catch (const Json::exception& e) {
-        Log::Error(file, ": not valid JSON (", e.what(), ")");
-        return false;
-    }
+    Log::Error(file, ": not valid JSON (", error, ")");
+    return false;
 }
 
 void LoadContext::Error(const std::string& message) {

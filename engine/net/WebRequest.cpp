@@ -222,7 +222,7 @@ bool WebRequest::isDone() const {
         // Headless runs advance time by a fixed step at full speed: a reply must land on the same
         // frame whatever the machine's load, so the first poll waits for it (the request's own
         // timeout bounds the wait).
-        while (!state_->done.load(std::memory_order_acquire))
+        while (!state_->done.load(std::memory_order_acquire) && !Application::StopSignal())
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return state_->done.load(std::memory_order_acquire);

@@ -13,6 +13,9 @@ constexpr Uint32 kSubsystems = SDL_INIT_EVENTS | SDL_INIT_TIMER;
 
 std::unique_ptr<Platform> Platform::Create(const PlatformOptions& options) {
     std::unique_ptr<Platform> p(new Platform());
+    // The program catches SIGINT and SIGTERM itself, so that they also end waits outside the
+    // event loop.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(kSubsystems) != 0) {
         Log::Error("Cannot start SDL: ", SDL_GetError());
         return nullptr;

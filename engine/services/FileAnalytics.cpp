@@ -1,5 +1,6 @@
 #include "engine/services/FileAnalytics.h"
 
+#include "engine/core/AppendFile.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/net/MainThread.h"
@@ -12,6 +13,11 @@
 #include <unistd.h>
 
 namespace eng {
+
+namespace {
+// Past this size the events move to analytics.jsonl.1 and a new file begins.
+constexpr std::int64_t kMaxFileBytes = 2 << 20;
+} // namespace
 
 std::string FileAnalytics::FilePath() {
     return Application::PersistentDataPath() + "/analytics.jsonl";
@@ -32,9 +38,10 @@ std::string FileAnalytics::TimeStamp() {
 bool FileAnalytics::AppendLine(const nlohmann::json& line) {
     std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     std::string path = FilePath();
-    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    AppendFile::RotateIfOver(path, kMaxFileBytes - static_cast<std::int64_t>(text.size()));
+    int fd = AppendFile::Open(path);
     if (fd < 0) {
-        Log::Warning("analytics: cannot open ", path);
+        Log::Warning("analytics: cannot open ", path, " (it must be a regular file)");
         return false;
     }
     // One write per line: a crash leaves at most the last line short, never a mixed one.

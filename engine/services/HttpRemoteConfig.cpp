@@ -1,11 +1,13 @@
 #include "engine/services/HttpRemoteConfig.h"
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/net/WebRequest.h"
 #include "engine/services/Settings.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace eng {
@@ -76,11 +78,13 @@ std::shared_ptr<FetchTask> HttpRemoteConfig::FetchAsync(double cacheExpirationSe
 void HttpRemoteConfig::OnReply(const std::string& error, long code, const std::string& text,
                                const std::string& retryAfter, const std::shared_ptr<FetchTask>& task) {
     if (code == 429) {
+        // The server's number is clamped before any time arithmetic: a day is the longest wait.
+        constexpr long kLongestWait = 24 * 60 * 60;
         long secs = std::strtol(retryAfter.c_str(), nullptr, 10);
+        secs = secs > 0 ? std::min(secs, kLongestWait) : 60;
         {
             std::lock_guard lock(mutex_);
-            info_.throttledEndTime =
-                std::chrono::system_clock::now() + std::chrono::seconds(secs > 0 ? secs : 60);
+            info_.throttledEndTime = std::chrono::system_clock::now() + std::chrono::seconds(secs);
         }
         Fail(FetchFailureReason::Throttled, task);
         return;
@@ -90,9 +94,15 @@ void HttpRemoteConfig::OnReply(const std::string& error, long code, const std::s
         Fail(FetchFailureReason::Error, task);
         return;
     }
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_object() && j.contains("entries") && j["entries"].is_object())
-        j = j["entries"];
+    nlohmann::json j;
+    if (!ParseJsonText(text, j)) {
+        Fail(FetchFailureReason::Error, task);
+        return;
+    }
+    if (j.is_object() && j.contains("entries") && j["entries"].is_object()) {
+        nlohmann::json entries = std::move(j["entries"]);
+        j = std::move(entries);
+    }
     if (!j.is_object()) {
         Fail(FetchFailureReason::Error, task);
         return;

@@ -1,5 +1,6 @@
 #include "engine/services/Settings.h"
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 
@@ -29,8 +30,8 @@ void EnsureRead() {
     std::string text;
     if (!Resources::ReadText("settings.json", text))
         return;
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (!j.is_object()) {
+    nlohmann::json j;
+    if (!ParseJsonText(text, j) || !j.is_object()) {
         Log::Error("settings.json: not a JSON object; using the built-in settings");
         return;
     }

@@ -2,8 +2,11 @@
 
 #include "engine/core/Log.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -163,6 +166,33 @@ bool AtomicFile::Write(const std::string& path, std::string_view bytes, const Op
     if (!RunStep(Step::SyncFolder, [&] { return SyncFolder(folder); }))
         Log::Warning("saved ", path, " but could not sync its folder: ", std::strerror(errno));
     return true;
+}
+
+int AtomicFile::RemoveLeftovers(const std::string& path) {
+    const std::string folder = Folder(path);
+    const std::string base = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return 0;
+    int removed = 0;
+    while (const dirent* e = ::readdir(dir)) {
+        std::string_view name(e->d_name);
+        if (name.size() <= base.size() + 1 || name.substr(0, base.size()) != base || name[base.size()] != '.')
+            continue;
+        std::string_view rest = name.substr(base.size() + 1);
+        bool temp = rest.size() == 6 && std::all_of(rest.begin(), rest.end(), [](char c) {
+                        return std::isalnum(static_cast<unsigned char>(c));
+                    });
+        if (!temp && rest != "bak.tmp" && rest != "bad.tmp")
+            continue;
+        std::string full = folder + "/" + std::string(name);
+        if (::unlink(full.c_str()) == 0) {
+            Log::Warning("removed ", full, ", left by an interrupted save");
+            ++removed;
+        }
+    }
+    ::closedir(dir);
+    return removed;
 }
 
 bool AtomicFile::Write(const std::string& path, std::string_view bytes) {

@@ -34,6 +34,12 @@ public:
     /// Reads the whole regular file at `path` into `out` if it holds at most `maxBytes` bytes.
     static ReadStatus Read(const std::string& path, std::size_t maxBytes, std::string& out);
 
+    /// Removes what interrupted writes of `path` left in its folder: temporary files
+    /// (`<path>.XXXXXX`) and half-made links (`<path>.bak.tmp`, `<path>.bad.tmp`). Call it only
+    /// while no other write of `path` can be running (the data folder is locked). Returns how
+    /// many were removed.
+    static int RemoveLeftovers(const std::string& path);
+
     /// The steps of a write at which a test can make the system call fail.
     enum class Step { Create, Write, ReadBack, Sync, Backup, Rename, SyncFolder };
     /// Test hook: called before each step; a non-zero result is used as the errno of a failed

@@ -1,6 +1,7 @@
 #include "engine/storage/Preferences.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/storage/AtomicFile.h"
 
@@ -68,6 +69,7 @@ void Load(Store& s) {
     s.Clear();
     s.unsaved = false;
     const std::string path = PathIn(s.folder);
+    AtomicFile::RemoveLeftovers(path);
     std::string text;
     AtomicFile::ReadStatus status = AtomicFile::Read(path, kMaxFileBytes, text);
     if (status == AtomicFile::ReadStatus::Missing)
@@ -80,8 +82,8 @@ void Load(Store& s) {
         KeepAside(path, "cannot be read");
         return;
     }
-    nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
+    nlohmann::json root;
+    if (!ParseJsonText(text, root) || !root.is_object()) {
         KeepAside(path, "not a JSON object");
         return;
     }
@@ -163,8 +165,8 @@ std::string Serialize(const Store& s) {
 bool Save(Store& s) {
     AtomicFile::Options options;
     options.validate = [](std::string_view bytes) {
-        nlohmann::json back = nlohmann::json::parse(bytes, nullptr, false);
-        return !back.is_discarded() && back.is_object();
+        nlohmann::json back;
+        return ParseJsonText(bytes, back) && back.is_object();
     };
     s.unsaved = !AtomicFile::Write(PathIn(s.folder), Serialize(s), options);
     return !s.unsaved;

@@ -110,7 +110,9 @@ TEST_F(UserDataTest, FixturesLoadAsTheRecordOfAnEarlierInstall) {
     for (const FixtureCase& c : kFixtures) {
         SCOPED_TRACE(c.file);
         WriteBytes(RecordPath(), Fixture(c.file));
-        ExpectSame(UserData::LoadUserData(), c.record);
+        UserData want = c.record; // the edge-value fixtures load brought into range
+        want.BringIntoRange();
+        ExpectSame(UserData::LoadUserData(), want);
         EXPECT_EQ(Preferences::GetInt(PrefKeys::FIRST_LAUNCH, -1), 0);
     }
     EXPECT_TRUE(log.errors.empty());
@@ -126,11 +128,71 @@ TEST_F(UserDataTest, EveryMemberSurvivesSaveAndLoad) {
         Record(0, std::numeric_limits<float>::quiet_NaN(), 0, 1, -1, 1, false, true, false),
         Record(2, 72.99f, -5, -638712345678901234LL, 7, 9, true, false, false),
     };
+    // The file keeps every value exactly, even ones that loading brings back into range.
     for (const UserData& r : cases) {
         ASSERT_TRUE(UserData::SaveUserData(r));
-        ExpectSame(UserData::LoadUserData(), r);
+        std::optional<UserData> read = UserData::Deserialize(ReadBytes(RecordPath()));
+        ASSERT_TRUE(read);
+        ExpectSame(*read, r);
     }
     EXPECT_TRUE(log.errors.empty());
+}
+
+TEST_F(UserDataTest, ValuesNoPlayCanReachAreBroughtIntoRangeOnLoad) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        UserData stored, loaded;
+    };
+    const Case cases[] = {
+        {Record(12, 101.0f, 4, 5, 1, 0, true, true, true), Record(12, 101.0f, 4, 5, 1, 0, true, true, true)},
+        {Record(86, 70.0f, 0, 0, 0, 0, true, true, true), Record(86, 70.0f, 0, 0, 0, 0, true, true, true)},
+        {Record(0, 70.0f, -1, 0, 0, 0, true, true, true), Record(1, 70.0f, 0, 0, 0, 0, true, true, true)},
+        {Record(-1, 70.0f, 3, 0, 0, 0, true, true, true), Record(1, 70.0f, 3, 0, 0, 0, true, true, true)},
+        {Record(87, 70.0f, 3, 0, 0, 0, true, true, true), Record(86, 70.0f, 3, 0, 0, 0, true, true, true)},
+        {Record(I32::min(), nan, I32::max(), 0, 0, 0, true, true, true),
+         Record(1, 70.0f, UserData::kMaxHints, 0, 0, 0, true, true, true)},
+        {Record(I32::max(), inf, I32::min(), 0, 0, 0, true, true, true),
+         Record(86, 70.0f, 0, 0, 0, 0, true, true, true)},
+        {Record(5, -inf, 3, 0, 0, 0, true, true, true), Record(5, 70.0f, 3, 0, 0, 0, true, true, true)},
+        {Record(5, -3.0f, 3, 0, 0, 0, true, true, true), Record(5, 0.0f, 3, 0, 0, 0, true, true, true)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored.currentLevel);
+        log.warnings.clear();
+        ASSERT_TRUE(UserData::SaveUserData(c.stored));
+        ExpectSame(UserData::LoadUserData(), c.loaded);
+        EXPECT_EQ(log.warnings.empty(), c.stored == c.loaded) << "each change is logged";
+    }
+    EXPECT_TRUE(log.errors.empty());
+}
+
+TEST(UserDataRecord, HintSumsSaturateInsteadOfOverflowing) {
+    const struct {
+        std::int32_t start, add, want;
+    } cases[] = {{3, 1, 4},
+                 {3, -1, 2},
+                 {0, -1, 0},
+                 {UserData::kMaxHints, 1, UserData::kMaxHints},
+                 {UserData::kMaxHints - 1, 6, UserData::kMaxHints},
+                 {2, I32::min(), 0},
+                 {2, I32::max(), UserData::kMaxHints}};
+    for (const auto& c : cases) {
+        UserData r;
+        r.hintCount = c.start;
+        r.AddHints(c.add);
+        EXPECT_EQ(r.hintCount, c.want) << c.start << " + " << c.add;
+    }
+}
+
+TEST_F(UserDataTest, StaleFilesOfInterruptedSavesAreRemovedAtLoad) {
+    ASSERT_TRUE(UserData::SaveUserData(Record(9, 90.0f, 1, 0, 0, 0, true, true, true)));
+    for (const char* leftover : {"data.dat.a1B2c3", "data.dat.bak.tmp", "data.dat.bad.tmp"})
+        WriteBytes(dir.File(leftover), "half");
+    for (const char* kept : {"data.dat.keep", "data.dat.1", "other.txt.Abc123"})
+        WriteBytes(dir.File(kept), "mine");
+    EXPECT_EQ(UserData::LoadUserData().currentLevel, 9);
+    EXPECT_EQ(dir.List(), (std::vector<std::string>{"data.dat", "data.dat.1", "data.dat.keep",
+                                                    "other.txt.Abc123", "prefs.json"}));
 }
 
 TEST_F(UserDataTest, FirstRunCreatesTheRecordAtOnce) {

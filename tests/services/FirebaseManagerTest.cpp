@@ -110,6 +110,14 @@ TEST_F(FirebaseManagerTest, AFetchStoresTheRemoteValuesAndAFailedOneChangesNothi
         res.status = 429;
         res.set_header("Retry-After", "120");
     });
+    server.server.Get("/busyforever", [](const httplib::Request&, httplib::Response& res) {
+        res.status = 429;
+        res.set_header("Retry-After", "99999999999999999999");
+    });
+    // One array nested 100,000 deep: walking it recursively would overflow the stack.
+    server.Json("/deep", std::string(100000, '['));
+    server.Json("/deepentries", R"({"entries": {"lastestVersion": )" + std::string(50000, '[') +
+                                    std::string(50000, ']') + "}}");
     struct Case {
         const char* name;
         std::string url;
@@ -132,6 +140,12 @@ TEST_F(FirebaseManagerTest, AFetchStoresTheRemoteValuesAndAFailedOneChangesNothi
          "1.5", 9},
         {"no server", DeadUrl(), "Fetch encountered an error.", "Fetch failed for unknown", "1.5", 9},
         {"throttled", server.Url("/busy"), "Fetch encountered an error.", "Fetch throttled until ", "1.5", 9},
+        {"throttled for ages", server.Url("/busyforever"), "Fetch encountered an error.",
+         "Fetch throttled until ", "1.5", 9},
+        {"nested too deep", server.Url("/deep"), "Fetch encountered an error.", "Fetch failed for unknown",
+         "1.5", 9},
+        {"entries nested too deep", server.Url("/deepentries"), "Fetch encountered an error.",
+         "Fetch failed for unknown", "1.5", 9},
         {"no address", "", "Fetch encountered an error.", "Fetch failed for unknown", "1.5", 9},
     };
     for (auto& c : cases) {
@@ -160,6 +174,12 @@ TEST_F(FirebaseManagerTest, AFetchStoresTheRemoteValuesAndAFailedOneChangesNothi
         EXPECT_EQ(FirebaseManager::lastestVersion, c.version == "1.5" ? "" : c.version);
         EXPECT_EQ(Preferences::GetInt("countShowInter"), c.count);
         EXPECT_EQ(m->countshowInter, c.version == "1.5" ? 2 : c.count);
+        if (std::string(c.name).rfind("throttled", 0) == 0) {
+            // However long the server asks for, the wait is at most a day.
+            auto wait = RemoteConfig::Get().Info().throttledEndTime - std::chrono::system_clock::now();
+            EXPECT_GT(wait, std::chrono::seconds(100));
+            EXPECT_LE(wait, std::chrono::hours(24));
+        }
         if (std::string(c.name) == "good reply") {
             EXPECT_EQ(Preferences::GetInt("countshowInterAfterTen"), 3);
             EXPECT_EQ(Preferences::GetInt("countshowInterLose"), 4);

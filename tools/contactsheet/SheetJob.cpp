@@ -1,11 +1,14 @@
 #include "SheetJob.h"
 
+#include "engine/core/JsonText.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -48,8 +51,10 @@ bool SheetJob::Run(const std::vector<std::string>& args) const {
 bool SheetJob::WriteMidScenario(const std::string& scenario, const std::string& out,
                                 const std::string& png) const {
     std::ifstream in(scenario);
-    nlohmann::json steps = nlohmann::json::parse(in, nullptr, false);
-    if (!steps.is_array()) {
+    std::stringstream text;
+    text << in.rdbuf();
+    nlohmann::json steps;
+    if (!eng::ParseJsonText(text.str(), steps) || !steps.is_array()) {
         std::fprintf(stderr, "contactsheet: %s is not a scenario\n", scenario.c_str());
         return false;
     }
