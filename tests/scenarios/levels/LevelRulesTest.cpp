@@ -8,9 +8,12 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Application.h"
 #include "engine/core/Template.h"
+#include "engine/locale/LocalizationManager.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "puzzles/drag/Level26.h"
 #include "puzzles/drag/Level28.h"
 #include "puzzles/drag/Level9.h"
@@ -303,4 +306,36 @@ TEST_F(LevelRulesTest, OnlyTheMatchStruckOnTheBoxLightsIt) {
     Drag(At("match"), At("matchbox"));
     EXPECT_GE(Until([&] { return Obj("litMatch")->ActiveSelf(); }, 1), 0);
     EXPECT_GE(Until([&] { return level->GetGameState() == GameState::Win; }, 8), 0);
+}
+
+TEST_F(LevelRulesTest, TheWordToCompleteIsThePlayersOwnAndItsQuestionAndHintAgree) {
+    for (const char* lang : {"en", "es", "fr", "de", "pt", "ru"}) {
+        SCOPED_TRACE(lang);
+        ASSERT_TRUE(LocalizationManager::SetLanguageCode(lang));
+        LevelMapBase* level = Load(5);
+        ASSERT_TRUE(level);
+        auto letter = [&](const std::string& path) {
+            return Obj(path + "/t")->GetComponent<TextMesh>()->text;
+        };
+        std::string first = letter("pieceK"), last = letter("pieceI");
+        std::string middle = letter("letter1") + letter("letter2");
+        std::string question = Obj("UI/question")->GetComponent<Text>()->text;
+        EXPECT_TRUE(question.ends_with("_" + middle + "_")) << question;
+        Obj("done")->SetActive(true); // as the win shows it
+        EXPECT_NE(Obj("done")->GetComponent<TextMesh>()->text.find(first + middle + last), std::string::npos);
+        std::string hint = LocalizationManager::Localize(level->hintData.text);
+        EXPECT_NE(hint.find(first), std::string::npos) << hint;
+        EXPECT_NE(hint.find(last), std::string::npos) << hint;
+        Destroy(root_);
+        Frames(2);
+        // The number row of the same puzzle is one unbreakable run after its colon.
+        ASSERT_TRUE(Load(47));
+        std::string numbers = Obj("UI/question")->GetComponent<Text>()->text;
+        size_t colon = numbers.rfind(':');
+        ASSERT_NE(colon, std::string::npos) << numbers;
+        EXPECT_EQ(numbers.find(' ', colon + 2), std::string::npos) << numbers;
+        Destroy(root_);
+        Frames(2);
+    }
+    LocalizationManager::Reload();
 }
