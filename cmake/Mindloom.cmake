@@ -2,11 +2,20 @@
 
 set(MINDLOOM_ROOT ${CMAKE_SOURCE_DIR})
 set(MINDLOOM_ASSETS ${CMAKE_SOURCE_DIR}/assets)
+# The application icon is drawn at the sizes of the desktop icon theme.
+set(MINDLOOM_ICON_SIZES 48 64 128 256 512)
 
 function(mindloom_warnings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+    # Undefined behaviour stops the program, so a test fails on it instead of only printing it.
     if(MINDLOOM_SANITIZE)
-        target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer)
+        target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-sanitize-recover=all
+                                                 -fno-omit-frame-pointer)
+        target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+    endif()
+    if(MINDLOOM_FUZZ)
+        target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link,address,undefined
+                                                 -fno-sanitize-recover=all -fno-omit-frame-pointer)
         target_link_options(${target} PRIVATE -fsanitize=address,undefined)
     endif()
 endfunction()
@@ -23,6 +32,7 @@ function(mindloom_library name)
     target_compile_definitions(${name} PUBLIC MINDLOOM_ASSETS_DIR="${MINDLOOM_ASSETS}"
                                               MINDLOOM_VERSION="${PROJECT_VERSION}")
     mindloom_warnings(${name})
+    set_property(GLOBAL APPEND PROPERTY MINDLOOM_LIBRARIES ${name})
 endfunction()
 
 # The game's subsystems call each other (the level framework opens panels, panels start levels),

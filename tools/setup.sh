@@ -8,17 +8,25 @@ MINDLOOM_PACKAGES=(
     googletest libgtest-dev libgmock-dev libbenchmark-dev
 )
 
+# ./check also builds the fuzzing harnesses (clang and its libFuzzer runtime) and the Debian package,
+# and validates what the package ships.
+MINDLOOM_CHECK_PACKAGES=(clang libclang-rt-dev dpkg-dev desktop-file-utils appstream)
+
+# Prints which of the given packages (default: the game's) are not installed.
 mindloom_missing_packages() {
     local missing=()
-    for p in "${MINDLOOM_PACKAGES[@]}"; do
+    local wanted=("$@")
+    [ ${#wanted[@]} -eq 0 ] && wanted=("${MINDLOOM_PACKAGES[@]}")
+    for p in "${wanted[@]}"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
     done
     echo "${missing[@]:-}"
 }
 
+# Installs the given packages (default: the game's) that are missing.
 mindloom_install() {
     local missing
-    missing=$(mindloom_missing_packages)
+    missing=$(mindloom_missing_packages "$@")
     [ -z "$missing" ] && return 0
     local runner=()
     if [ "$(id -u)" -eq 0 ]; then

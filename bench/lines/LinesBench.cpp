@@ -13,7 +13,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
+#include <ctime>
 
 using namespace eng;
 
@@ -111,4 +113,71 @@ void BM_DrawLine2000Frames(benchmark::State& state) {
     state.counters["points"] = kPoints;
 }
 BENCHMARK(BM_DrawLine2000Frames)->Unit(benchmark::kMillisecond);
+} // namespace
+
+namespace {
+double ThreadCpuMicros() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e6 + static_cast<double>(ts.tv_nsec) * 1e-3;
+}
+
+/// A fast finger: 2,000 points drawn 10 to a frame (200 frames), each sample through the drawer's
+/// own Draw, then the rest of the frame (the drawer's Update, physics, timers), then the release.
+/// The counters give the dearest frame, the first and last tenth of the stroke, in CPU microseconds;
+/// argument 1 makes the finished line dynamic.
+void BM_Stroke2000TenAFrame(benchmark::State& state) {
+    constexpr int kPerFrame = 10;
+    Scene scene;
+    scene.drawer->useRigidBody = state.range(0) != 0;
+    double worst = 0, first = 0, last = 0, release = 0, afterRelease = 0;
+    for (auto _ : state) {
+        worst = first = last = 0;
+        Vec3 s = scene.cam->WorldToScreenPoint(Vec3(PathPoint(0), 0));
+        Input::BeginFrame({InputEvent::PointerDown(s.xy())});
+        Engine::Get().Step(1.0f / 60);
+        constexpr int kFrames = kPoints / kPerFrame;
+        for (int f = 0; f < kFrames; ++f) {
+            double t0 = ThreadCpuMicros();
+            for (int k = 0; k < kPerFrame; ++k) {
+                s = scene.cam->WorldToScreenPoint(Vec3(PathPoint(f * kPerFrame + k), 0));
+                Input::BeginFrame({InputEvent::PointerMove(s.xy(), true)});
+                scene.drawer->Draw();
+            }
+            Engine::Get().Step(1.0f / 60);
+            double us = ThreadCpuMicros() - t0;
+            worst = std::max(worst, us);
+            if (f < kFrames / 10)
+                first += us / (kFrames / 10);
+            else if (f >= kFrames - kFrames / 10)
+                last += us / (kFrames / 10);
+        }
+        Line* line = scene.drawer->CurrentLine();
+        if (!line || line->pointsCount < kPoints - 1)
+            state.SkipWithError("not every point was kept");
+        // The release, and the frame after it (the first fixed step of a dynamic line).
+        for (int f = 0; f < 2; ++f) {
+            double t0 = ThreadCpuMicros();
+            if (f == 0)
+                Input::BeginFrame({InputEvent::PointerUp(s.xy())});
+            else
+                Input::BeginFrame({});
+            Engine::Get().Step(1.0f / 60);
+            double us = ThreadCpuMicros() - t0;
+            worst = std::max(worst, us);
+            (f == 0 ? release : afterRelease) = us;
+        }
+        state.PauseTiming();
+        for (auto& c : scene.drawer->gameObject->Children())
+            Destroy(c.get());
+        Engine::Get().Step(1.0f / 60);
+        state.ResumeTiming();
+    }
+    state.counters["worst_frame_us"] = worst;
+    state.counters["first_tenth_us"] = first;
+    state.counters["last_tenth_us"] = last;
+    state.counters["release_us"] = release;
+    state.counters["after_release_us"] = afterRelease;
+}
+BENCHMARK(BM_Stroke2000TenAFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 } // namespace

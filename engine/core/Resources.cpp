@@ -5,6 +5,7 @@
 #include "engine/core/Template.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -16,10 +17,7 @@ struct Cache {
     std::string root;
     std::map<std::string, std::shared_ptr<Template>> templates;
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> typed;
-    Cache() {
-        const char* env = std::getenv("MINDLOOM_ASSETS");
-        root = env && *env ? env : MINDLOOM_ASSETS_DIR;
-    }
+    Cache() : root(Resources::DefaultRoot()) {}
 };
 Cache& C() {
     static Cache c;
@@ -27,6 +25,21 @@ Cache& C() {
 }
 constexpr std::streamsize kMaxFile = 64 << 20;
 } // namespace
+
+std::string Resources::DefaultRoot() {
+    const char* env = std::getenv("MINDLOOM_ASSETS");
+    if (env && *env)
+        return env;
+    // An installed program finds its assets from where it lives, whatever the working folder.
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        std::filesystem::path installed = exe.parent_path().parent_path() / "share" / "mindloom";
+        if (std::filesystem::is_regular_file(installed / "settings.json", ec))
+            return installed.string();
+    }
+    return MINDLOOM_ASSETS_DIR;
+}
 
 const std::string& Resources::Root() {
     return C().root;

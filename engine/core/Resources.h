@@ -16,9 +16,12 @@ class Template;
 /// nothing else holds any more.
 class Resources {
 public:
-    /// The assets folder: $MINDLOOM_ASSETS, else the one the build was made from.
+    /// The assets folder: $MINDLOOM_ASSETS, else the installed one beside the program
+    /// (`<prefix>/share/mindloom` for `<prefix>/bin/mindloom`), else the one the build was made from.
     static const std::string& Root();
     static void SetRoot(std::string root);
+    /// Root() as found at start, before any SetRoot: read afresh at each call.
+    static std::string DefaultRoot();
     /// Absolute file path of a resource file (`relative` includes the extension). Paths that climb
     /// out of the assets folder ("..", absolute) are refused: empty result.
     static std::string FilePath(const std::string& relative);

@@ -102,8 +102,18 @@ protected:
     /// Appends the collider's shapes, with `toBody` mapping the object's local space (scale
     /// included) into the body frame.
     virtual void BuildShapes(const Mat3& toBody, std::vector<Shape>& out) const = 0;
+    /// Appends only the shapes that points added since the last build make (after MarkGrown),
+    /// with the same `toBody`; false when the collider cannot, and the whole list is built again.
+    virtual bool BuildMoreShapes(const Mat3& toBody, std::vector<Shape>& out) const {
+        (void)toBody;
+        (void)out;
+        return false;
+    }
     /// Asks for the shapes to be built again (call after changing a shape field).
     void MarkDirty() { dirty_ = true; }
+    /// Asks for the shapes of newly appended points only: a growing line costs the same per point
+    /// however long it is.
+    void MarkGrown() { grown_ = true; }
 
     /// Largest scale factor of a matrix (circles and roundings scale by it).
     static float MaxScale(const Mat3& m);
@@ -131,6 +141,7 @@ private:
     bool attached_ = false;
     bool pending_ = false;
     bool dirty_ = false;
+    bool grown_ = false;
 
     static uint32_t NextId();
 };

@@ -25,13 +25,30 @@ void EdgeCollider2D::SetEdgeRadius(float r) {
     MarkDirty();
 }
 
+void EdgeCollider2D::AddPoint(Vec2 p) {
+    points_.push_back(p);
+    MarkGrown();
+}
+
 void EdgeCollider2D::BuildShapes(const Mat3& toBody, std::vector<Shape>& out) const {
-    float r = std::fabs(edgeRadius_) * MaxScale(toBody);
-    bool have = false;
-    Vec2 last;
+    builtHave_ = false;
     out.reserve(out.size() + points_.size());
-    for (Vec2 p : points_) {
-        Vec2 q = toBody.Apply(p + offset());
+    BuildFrom(0, toBody, out);
+}
+
+bool EdgeCollider2D::BuildMoreShapes(const Mat3& toBody, std::vector<Shape>& out) const {
+    if (builtPoints_ > points_.size())
+        return false;
+    BuildFrom(builtPoints_, toBody, out);
+    return true;
+}
+
+void EdgeCollider2D::BuildFrom(size_t from, const Mat3& toBody, std::vector<Shape>& out) const {
+    float r = std::fabs(edgeRadius_) * MaxScale(toBody);
+    bool have = builtHave_;
+    Vec2 last = builtLast_;
+    for (size_t i = from; i < points_.size(); ++i) {
+        Vec2 q = toBody.Apply(points_[i] + offset());
         if (!std::isfinite(q.x) || !std::isfinite(q.y))
             continue;
         if (have && (q - last).SqrLength() < ShapeGeometry::kWeld * ShapeGeometry::kWeld)
@@ -46,6 +63,9 @@ void EdgeCollider2D::BuildShapes(const Mat3& toBody, std::vector<Shape>& out) co
         last = q;
         have = true;
     }
+    builtPoints_ = points_.size();
+    builtLast_ = last;
+    builtHave_ = have;
 }
 
 } // namespace eng

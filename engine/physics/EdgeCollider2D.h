@@ -11,6 +11,8 @@ class EdgeCollider2D : public Collider2D {
 public:
     const std::vector<Vec2>& points() const { return points_; }
     void SetPoints(std::vector<Vec2> pts);
+    /// Appends one point; only the new segment is built, whatever the length of the list.
+    void AddPoint(Vec2 p);
     int pointCount() const { return static_cast<int>(points_.size()); }
     int edgeCount() const { return points_.size() > 1 ? static_cast<int>(points_.size()) - 1 : 0; }
     float edgeRadius() const { return edgeRadius_; }
@@ -19,10 +21,18 @@ public:
 
 protected:
     void BuildShapes(const Mat3& toBody, std::vector<Shape>& out) const override;
+    bool BuildMoreShapes(const Mat3& toBody, std::vector<Shape>& out) const override;
 
 private:
+    /// Segments from point `from` on, continuing from the last built point.
+    void BuildFrom(size_t from, const Mat3& toBody, std::vector<Shape>& out) const;
+
     std::vector<Vec2> points_{{-0.5f, 0}, {0.5f, 0}};
     float edgeRadius_ = 0;
+    // Where the last build stopped, so appended points continue it.
+    mutable size_t builtPoints_ = 0;
+    mutable Vec2 builtLast_;
+    mutable bool builtHave_ = false;
 };
 
 } // namespace eng

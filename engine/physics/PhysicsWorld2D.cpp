@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace eng {
 
@@ -363,7 +364,17 @@ void PhysicsWorld2D::DestroyFixtures(Collider2D* c, size_t from) {
 void PhysicsWorld2D::Build(Collider2D* c) {
     Mat3 toBody = PoseMatrix(c->body_->GetTransform()).Inverse() * c->gameObject->transform.WorldMatrix();
     std::vector<Collider2D::Shape> raw, shapes;
-    c->BuildShapes(toBody, raw);
+    // Only points were appended and nothing moved: add the new shapes to the ones there.
+    bool more =
+        !c->dirty_ && c->grown_ && c->fixtures_.size() == c->shapes_.size() && Near(toBody, c->toBody_);
+    if (more) {
+        toBody = c->toBody_;
+        more = c->BuildMoreShapes(toBody, raw);
+        if (!more)
+            raw.clear();
+    }
+    if (!more)
+        c->BuildShapes(toBody, raw);
     for (auto& s : raw) {
         bool finite = std::isfinite(s.radius);
         for (Vec2 p : s.points)
@@ -394,9 +405,11 @@ void PhysicsWorld2D::Build(Collider2D* c) {
     }
     // Keep the fixtures that did not change (a growing line only adds segments).
     size_t keep = 0;
-    while (keep < c->shapes_.size() && keep < shapes.size() && c->shapes_[keep] == shapes[keep])
-        ++keep;
-    DestroyFixtures(c, keep);
+    if (!more) {
+        while (keep < c->shapes_.size() && keep < shapes.size() && c->shapes_[keep] == shapes[keep])
+            ++keep;
+        DestroyFixtures(c, keep);
+    }
     b2FixtureDef fd;
     fd.density = 0; // mass is computed once per batch in ApplyMass, not on every fixture
 
@@ -404,7 +417,7 @@ void PhysicsWorld2D::Build(Collider2D* c) {
     fd.restitution = c->bounciness_;
     fd.isSensor = c->isTrigger_;
     fd.userData.pointer = reinterpret_cast<uintptr_t>(c);
-    for (size_t i = keep; i < shapes.size(); ++i) {
+    for (size_t i = more ? 0 : keep; i < shapes.size(); ++i) {
         const Collider2D::Shape& s = shapes[i];
         b2CircleShape circle;
         b2PolygonShape poly;
@@ -434,7 +447,8 @@ void PhysicsWorld2D::Build(Collider2D* c) {
     }
     c->toBody_ = toBody;
     c->dirty_ = false;
-    if (c->rb_)
+    c->grown_ = false;
+    if (c->rb_ && (!more || !shapes.empty()))
         c->rb_->massDirty_ = true;
 }
 
@@ -663,14 +677,21 @@ void PhysicsWorld2D::SyncBodies() {
     }
     std::vector<Collider2D*> moved;
     bodyForObj_ = nullptr;
-    // Many colliders share an object (a drawn line has one disc per point): reuse its matrices.
+    // Many colliders share an object (a drawn line has one disc per point): work out its matrices
+    // once, so each further collider of it costs a few comparisons.
     const GameObject* lastObj = nullptr;
     Mat3 world;
+    bool worldFinite = true;
     const b2Body* lastBody = nullptr;
-    Mat3 toBodyFrame;
+    Mat3 toBodyNow;
+    const Mat3* lastSeen = nullptr;
+    bool lastNear = false;
+    GameObject* parentNow = nullptr;
     for (Collider2D* c : colliders_) {
-        if (c->gameObject->Parent() != c->parentSeen_) {
-            c->parentSeen_ = c->gameObject->Parent();
+        if (c->gameObject != lastObj)
+            parentNow = c->gameObject->Parent();
+        if (parentNow != c->parentSeen_) {
+            c->parentSeen_ = parentNow;
             if (BodyFor(c->gameObject) != c->rb_) {
                 moved.push_back(c);
                 continue;
@@ -679,17 +700,28 @@ void PhysicsWorld2D::SyncBodies() {
         if (c->gameObject != lastObj) {
             lastObj = c->gameObject;
             world = c->gameObject->transform.WorldMatrix();
+            worldFinite = Finite({world.a, world.b}, world.c) && Finite({world.d, world.tx}, world.ty);
+            lastBody = nullptr;
+            lastSeen = nullptr;
         }
-        if (!Finite({world.a, world.b}, world.c) || !Finite({world.d, world.tx}, world.ty)) {
+        if (!worldFinite) {
             SanePose({world.tx, world.ty}, world.a * world.d);
             continue; // keeps its last shapes
         }
         if (c->body_ != lastBody) {
             lastBody = c->body_;
-            toBodyFrame = PoseMatrix(c->body_->GetTransform()).Inverse();
+            toBodyNow = PoseMatrix(c->body_->GetTransform()).Inverse() * world;
+            lastSeen = nullptr;
         }
-        if (c->dirty_ || !Near(toBodyFrame * world, c->toBody_))
+        // Colliders of one object built with the same matrix get the same answer.
+        if (!lastSeen || std::memcmp(lastSeen, &c->toBody_, sizeof(Mat3)) != 0) {
+            lastSeen = &c->toBody_;
+            lastNear = Near(toBodyNow, c->toBody_);
+        }
+        if (c->dirty_ || c->grown_ || !lastNear) {
             Build(c);
+            lastSeen = nullptr;
+        }
         if (c->layer_ != c->gameObject->layer) {
             c->layer_ = c->gameObject->layer;
             for (b2Fixture* f : c->fixtures_)

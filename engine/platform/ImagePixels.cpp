@@ -77,6 +77,18 @@ std::shared_ptr<const ImagePixels> ImagePixels::FromEmoji(const std::string& gly
     return pixels;
 }
 
+bool ImagePixels::SavePng(const std::string& path) const {
+    if (!Valid())
+        return false;
+    SurfacePtr s(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), width, height, 32,
+                                                    width * 4, SDL_PIXELFORMAT_RGBA32));
+    if (!s || IMG_SavePNG(s.get(), path.c_str()) != 0) {
+        Log::Error("Cannot write the picture ", path, ": ", s ? IMG_GetError() : SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
 void ImagePixels::ClearCache() {
     std::lock_guard<std::mutex> lock(gMutex);
     gFiles.clear();

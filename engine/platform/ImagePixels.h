@@ -21,6 +21,9 @@ public:
     /// Alpha 0..255 of pixel (x, y), (0, 0) the top-left.
     uint8_t Alpha(int x, int y) const { return rgba[(size_t(y) * size_t(width) + size_t(x)) * 4 + 3]; }
 
+    /// Writes the pixels, alpha included, as a PNG file. False (logged) when it cannot.
+    bool SavePng(const std::string& path) const;
+
     /// A PNG (or any picture SDL_image reads), read once and shared. Null when the file cannot be
     /// read (logged once per path).
     static std::shared_ptr<const ImagePixels> FromFile(const std::string& path);

@@ -1,6 +1,7 @@
 #include "engine/platform/Paths.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -60,9 +61,7 @@ bool Paths::EnsureFolder(const std::string& folder) {
 }
 
 std::string Paths::AssetsFolder() {
-    std::string dir = Env("MINDLOOM_ASSETS");
-    if (dir.empty())
-        dir = MINDLOOM_ASSETS_DIR;
+    std::string dir = Resources::DefaultRoot();
     while (dir.size() > 1 && dir.back() == '/')
         dir.pop_back();
     return dir;

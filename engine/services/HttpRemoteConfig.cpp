@@ -1,8 +1,8 @@
 #include "engine/services/HttpRemoteConfig.h"
 
-#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/net/WebRequest.h"
+#include "engine/services/RemoteConfigReply.h"
 #include "engine/services/Settings.h"
 
 #include <nlohmann/json.hpp>
@@ -94,22 +94,11 @@ void HttpRemoteConfig::OnReply(const std::string& error, long code, const std::s
         Fail(FetchFailureReason::Error, task);
         return;
     }
-    nlohmann::json j;
-    if (!ParseJsonText(text, j)) {
-        Fail(FetchFailureReason::Error, task);
-        return;
-    }
-    if (j.is_object() && j.contains("entries") && j["entries"].is_object()) {
-        nlohmann::json entries = std::move(j["entries"]);
-        j = std::move(entries);
-    }
-    if (!j.is_object()) {
-        Fail(FetchFailureReason::Error, task);
-        return;
-    }
     std::map<std::string, std::string> values;
-    for (auto it = j.begin(); it != j.end(); ++it)
-        values[it.key()] = it->is_string() ? it->get<std::string>() : it->dump();
+    if (!RemoteConfigReply::Parse(text, values)) {
+        Fail(FetchFailureReason::Error, task);
+        return;
+    }
     {
         std::lock_guard lock(mutex_);
         fetched_ = std::move(values);

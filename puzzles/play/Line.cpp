@@ -37,9 +37,15 @@ void Line::AddPoint(eng::Vec2 newPoint) {
         r->SetPositionCount(pointsCount);
         r->SetPosition(pointsCount - 1, eng::Vec3(newPoint, 0));
     }
+    // The edge grows by the new segment only; it takes the whole list when it holds anything else
+    // (its default pair before the second point).
     if (pointsCount > 1)
-        if (eng::EdgeCollider2D* edge = edgeCollider.Get())
-            edge->SetPoints(points);
+        if (eng::EdgeCollider2D* edge = edgeCollider.Get()) {
+            if (edge->pointCount() == pointsCount - 1 && pointsCount > 2)
+                edge->AddPoint(newPoint);
+            else
+                edge->SetPoints(points);
+        }
 }
 
 eng::Vec2 Line::GetLastPoint() const {

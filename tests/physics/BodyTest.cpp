@@ -150,6 +150,42 @@ TEST_F(BodyTest, DrawnLineGrowsThenFallsOntoTheFloor) {
     EXPECT_NEAR(line->transform.Position().y, -2.5f + 0.1f, 0.05f); // lying on the floor
 }
 
+TEST_F(BodyTest, AnEdgeGrownPointByPointIsTheEdgeSetWhole) {
+    // One grown point by point with queries between (each builds what was added), one set whole;
+    // a repeated point welds away in both.
+    GameObject* grown = GameObject::New("grown");
+    grown->transform.localPosition = {0, 2, 0};
+    auto* a = grown->AddComponent<EdgeCollider2D>();
+    a->SetEdgeRadius(0.05f);
+    GameObject* whole = GameObject::New("whole");
+    whole->transform.localPosition = {0, -2, 0};
+    auto* b = whole->AddComponent<EdgeCollider2D>();
+    b->SetEdgeRadius(0.05f);
+    std::vector<Vec2> pts{{-2, 0}, {-1.5f, 0.5f}};
+    a->SetPoints(pts);
+    Steps(1);
+    for (Vec2 p : {Vec2{-1, 0}, Vec2{-1, 0}, Vec2{0, 0.5f}, Vec2{1, 0}, Vec2{1.5f, 0.5f}}) {
+        pts.push_back(p);
+        a->AddPoint(p);
+        Physics2D::OverlapPoint({5, 5});
+    }
+    b->SetPoints(pts);
+    Steps(1);
+    EXPECT_EQ(a->pointCount(), 7);
+    for (float x = -2; x <= 1.5f; x += 0.125f)
+        for (float y = -0.2f; y <= 0.7f; y += 0.05f) {
+            SCOPED_TRACE(testing::Message() << x << ", " << y);
+            EXPECT_EQ(Physics2D::OverlapPoint({x, y + 2}) == a, Physics2D::OverlapPoint({x, y - 2}) == b);
+        }
+    // Set whole again after growing: the new list replaces the old one.
+    a->SetPoints({{-2, 0}, {2, 0}});
+    a->AddPoint({2, 1});
+    Steps(1);
+    EXPECT_TRUE(Physics2D::OverlapPoint({0, 2}) == a);
+    EXPECT_TRUE(Physics2D::OverlapPoint({2, 2.5f}) == a);
+    EXPECT_FALSE(Physics2D::OverlapPoint({0, 2.5f}) == a);
+}
+
 TEST_F(BodyTest, ConcavePolygonKeepsItsNotch) {
     GameObject* o = GameObject::New("L");
     auto* poly = o->AddComponent<PolygonCollider2D>();
