@@ -8,6 +8,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "puzzles/drag/DragLevelKit.h"
 #include "puzzles/drag/Q9DragController.h"
+#include "puzzles/drag/WinFace.h"
 #include "services/AnimSP.h"
 
 #include <algorithm>
@@ -150,8 +151,10 @@ void Level56::Join(int index) {
             eng::Tweener::Scale(obj, eng::Vec2{0, 0}, 0.25f)->OnComplete([this, index] {
                 if (Q9DragController* p = dragObjs[index].Get())
                     p->gameObject->SetActive(false);
-                if (anim)
+                if (anim) {
                     anim->AnimationState().SetAnimation(1, "win_loop", true);
+                    WinFace::ShowOn(anim->gameObject);
+                }
                 LevelComplete(false, AudioType::Win);
             });
         };

@@ -17,6 +17,7 @@
 #include "puzzles/drag/Level26.h"
 #include "puzzles/drag/Level28.h"
 #include "puzzles/drag/Level9.h"
+#include "puzzles/drag/WinFace.h"
 #include "services/GameAudioMgr.h"
 #include "services/TimerHelper.h"
 
@@ -338,4 +339,36 @@ TEST_F(LevelRulesTest, TheWordToCompleteIsThePlayersOwnAndItsQuestionAndHintAgre
         Frames(2);
     }
     LocalizationManager::Reload();
+}
+
+TEST_F(LevelRulesTest, TheZombieComesForTheFamilyAndTheHelpedFacesCheerUpAtTheWin) {
+    LevelMapBase* level = Load(52);
+    ASSERT_TRUE(level);
+    auto head = [&](const char* who) {
+        return Obj(std::string(who) + "/head")->GetComponent<SpriteRenderer>();
+    };
+    auto scared = head("man")->sprite;
+    float start = At("zombie").x;
+    Frames(120);
+    float walked = At("zombie").x;
+    EXPECT_GT(walked, start + 0.15f);
+    Drag(At("pot"), At("zombie/hitBox"));
+    float hit = At("zombie").x;
+    Frames(10);
+    EXPECT_NEAR(At("zombie").x, hit, 1e-4f) << "a hit zombie stops";
+    EXPECT_GE(Until([&] { return level->GetGameState() == GameState::Win; }, 4), 0);
+    EXPECT_NE(head("man")->sprite, scared);
+    EXPECT_EQ(head("man")->sprite, Obj("man")->GetComponent<WinFace>()->sprite);
+    EXPECT_EQ(head("woman")->sprite, Obj("woman")->GetComponent<WinFace>()->sprite);
+    Destroy(root_);
+    Frames(2);
+
+    level = Load(25);
+    ASSERT_TRUE(level);
+    Vec2 face = At("devil/head/PointCheckOverlap");
+    Drag(At("clownMask"), face + Vec2{0.5f, 0});
+    Frames(30);
+    Drag(At("clownMask"), face);
+    EXPECT_GE(Until([&] { return level->GetGameState() == GameState::Win; }, 1), 0);
+    EXPECT_EQ(head("girl")->sprite, Obj("girl")->GetComponent<WinFace>()->sprite);
 }
