@@ -9,15 +9,17 @@ ML_REGISTER_COMPONENT(WinFace);
 void WinFace::Reflect(eng::Fields<WinFace>& f) {
     f.Add("face", &WinFace::face);
     f.Add("sprite", &WinFace::sprite);
+    f.Add("loseSprite", &WinFace::loseSprite);
 }
 
-void WinFace::Show() {
+void WinFace::Show(bool won) {
     eng::SpriteRenderer* r = face ? face.Get() : gameObject->GetComponent<eng::SpriteRenderer>();
-    if (r && sprite)
-        r->sprite = sprite;
+    const std::shared_ptr<eng::Sprite>& s = won ? sprite : loseSprite;
+    if (r && s)
+        r->sprite = s;
 }
 
-void WinFace::ShowOn(eng::GameObject* character) {
+void WinFace::ShowOn(eng::GameObject* character, bool won) {
     if (WinFace* w = character ? character->GetComponent<WinFace>() : nullptr)
-        w->Show();
+        w->Show(won);
 }

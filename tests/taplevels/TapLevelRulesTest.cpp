@@ -7,7 +7,9 @@
 #include "core/UserData.h"
 #include "engine/core/Application.h"
 #include "engine/core/Template.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
+#include "puzzles/drag/WinFace.h"
 #include "puzzles/play/Level20.h"
 #include "puzzles/play/Level6.h"
 #include "puzzles/play/Q6MoveController.h"
@@ -44,6 +46,26 @@ TEST_F(TapLevelRulesTest, TheClockTurnsOnceInItsSetTimeAndNoTapCountsAfterIt) {
     Tap(Vec2{0, -2});
     Frames(70);
     EXPECT_EQ(level->GetGameState(), GameState::Win);
+}
+
+TEST_F(TapLevelRulesTest, TheCatSleepsWithItsEyesShutWakesUpHappyAfterTheClockAndCrossWhenWoken) {
+    for (bool woken : {false, true}) {
+        SCOPED_TRACE(woken ? "woken" : "slept");
+        auto* level = dynamic_cast<Level20*>(Load(20));
+        ASSERT_NE(level, nullptr);
+        auto* head = Obj("cat/head")->GetComponent<SpriteRenderer>();
+        auto* faces = Obj("cat")->GetComponent<WinFace>();
+        ASSERT_NE(faces, nullptr);
+        auto asleep = head->sprite;
+        EXPECT_NE(asleep, faces->sprite);
+        EXPECT_NE(asleep, faces->loseSprite);
+        if (woken)
+            Tap(Vec2{0, -2.3f});
+        EXPECT_GE(Until([&] { return level->GetGameState() != GameState::Playing; }, 6), 0);
+        EXPECT_EQ(head->sprite, woken ? faces->loseSprite : faces->sprite);
+        Destroy(root_);
+        Frames(2);
+    }
 }
 
 TEST_F(TapLevelRulesTest, OnlyTheFirstTapDropsTheClawWhichStartsOverTheBoneAndSwingsToTheFish) {
