@@ -100,7 +100,8 @@ protected:
         Vec3 a = camera->ScreenToWorldPoint({box.x, box.y, 0});
         Vec3 b = camera->ScreenToWorldPoint({box.x + box.w, box.y + box.h, 0});
         Rect world{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
-        for (SpriteRenderer* s : level->GetComponentsInChildren<SpriteRenderer>()) {
+        // Hidden art counts too: marks and rewards shown later must not land on the question.
+        for (SpriteRenderer* s : level->GetComponentsInChildren<SpriteRenderer>(true)) {
             if (!s->enabled() || !s->sprite || s->color.a < 0.02f)
                 continue;
             Rect bounds = s->WorldBounds();
@@ -162,7 +163,8 @@ TEST_F(QuestionClearTest, NoArtLiesOverTheQuestionInAnyLanguageOrScreenShape) {
                     float size = text->FittedFontSize({layout->rect.w, layout->rect.h});
                     Vec2 block = text->BlockSize(size, layout->rect.w);
                     EXPECT_TRUE(block.x <= layout->rect.w + 0.5f && block.y <= layout->rect.h + 0.5f)
-                        << "the question does not fit its box: " << block.x << "x" << block.y << " at size " << size;
+                        << "the question does not fit its box: " << block.x << "x" << block.y << " at size "
+                        << size;
                     EXPECT_EQ(covers, "") << "over the question:" << covers;
                 }
                 Destroy(root_);
