@@ -2,7 +2,10 @@
 #include "engine/platform/audio/SoundBuffer.h"
 #include "tests/audio/AudioTestUtil.h"
 
+#include <SDL_mixer.h>
+
 #include <cmath>
+#include <vector>
 
 using namespace eng;
 
@@ -24,6 +27,31 @@ TEST_F(AudioTest, ClipLengthIsTheSameWithAndWithoutDevice) {
         ASSERT_TRUE(heard);
         EXPECT_NEAR(heard->Length(), silent->Length(), 0.002);
     }
+}
+
+TEST_F(AudioTest, SoundsConvertedBehindTheGamePlayWholeAtTheirFirstRequest) {
+    Device();
+    auto& device = AudioDevice::Instance();
+    std::vector<std::shared_ptr<SoundBuffer>> clips;
+    for (int i = 0; i < 12; ++i)
+        clips.push_back(SoundBuffer::Load(Tone("c" + std::to_string(i) + ".wav", 1.0 + 0.1 * i)));
+    // Asked for at once, in the reverse of the worker's order: each one is there, whole.
+    for (int i = 11; i >= 0; --i) {
+        Mix_Chunk* chunk = clips[i]->ChunkFor(device.Generation());
+        ASSERT_TRUE(chunk) << i;
+        EXPECT_EQ(chunk->alen, Uint32(std::lround((1.0 + 0.1 * i) * 22050) * 2 * 2 * 2)) << i;
+    }
+    // Closing while conversions wait drops them; the clips then play on the silent clock.
+    for (int i = 0; i < 12; ++i)
+        clips.push_back(SoundBuffer::Load(Tone("d" + std::to_string(i) + ".wav", 2.0)));
+    Silent();
+    SoundVoice v;
+    v.SetBuffer(clips.back());
+    v.Play();
+    now_ += 1.9;
+    EXPECT_TRUE(v.IsPlaying());
+    now_ += 0.2;
+    EXPECT_FALSE(v.IsPlaying());
 }
 
 TEST_F(AudioTest, MissingBogusAndTruncatedFiles) {

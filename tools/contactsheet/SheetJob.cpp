@@ -58,12 +58,15 @@ bool SheetJob::WriteMidScenario(const std::string& scenario, const std::string& 
         std::fprintf(stderr, "contactsheet: %s is not a scenario\n", scenario.c_str());
         return false;
     }
+    // The player's last move: a drag, a stroke, a swipe or a tap.
     size_t lastDrag = steps.size();
     for (size_t i = 0; i < steps.size(); ++i)
-        if (steps[i].is_object() && steps[i].contains("drag"))
+        if (steps[i].is_object() &&
+            (steps[i].contains("drag") || steps[i].contains("draw") || steps[i].contains("swipe") ||
+             steps[i].contains("tap") || steps[i].contains("release")))
             lastDrag = i;
     if (lastDrag == steps.size()) {
-        std::fprintf(stderr, "contactsheet: %s has no drag\n", scenario.c_str());
+        std::fprintf(stderr, "contactsheet: %s has no move\n", scenario.c_str());
         return false;
     }
     nlohmann::json cut = nlohmann::json::array();

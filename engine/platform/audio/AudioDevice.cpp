@@ -2,6 +2,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/platform/audio/SoundDecoder.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -70,6 +71,8 @@ bool AudioDevice::Open() {
 
 void AudioDevice::Close() {
     if (open_) {
+        // Conversion reads the device's format: none may run while it goes.
+        SoundDecoder::Instance().Cancel();
         Mix_HaltChannel(-1);
         Mix_CloseAudio();
         Mix_Quit();

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/audio/AudioDevice.h"
 #include "engine/platform/audio/OggHeader.h"
+#include "engine/platform/audio/SoundDecoder.h"
 #include "engine/platform/audio/WavHeader.h"
 
 #include <SDL_mixer.h>
@@ -15,23 +16,9 @@
 namespace eng {
 
 std::shared_ptr<SoundBuffer> SoundBuffer::Load(const std::string& path) {
-    AudioDevice& device = AudioDevice::Instance();
     std::shared_ptr<SoundBuffer> buffer(new SoundBuffer());
     buffer->path_ = path;
-    if (device.Open()) {
-        Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
-        if (!chunk) {
-            Log::Error("cannot load sound ", path, ": ", Mix_GetError());
-            return nullptr;
-        }
-        buffer->chunk_ = chunk;
-        buffer->generation_ = device.Generation();
-        int frameBytes = device.OutputChannels() * device.BytesPerSample();
-        if (frameBytes > 0 && device.Frequency() > 0)
-            buffer->length_ = double(chunk->alen / Uint32(frameBytes)) / device.Frequency();
-        return buffer;
-    }
-    // No device: read the length from the file's own header.
+    // The length comes from the header, so a clip is timed the same heard or not.
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         Log::Error("cannot load sound ", path, ": cannot open file");
@@ -46,17 +33,52 @@ std::shared_ptr<SoundBuffer> SoundBuffer::Load(const std::string& path) {
             return nullptr;
         }
         buffer->length_ = ogg->LengthSeconds();
-        return buffer;
+    } else {
+        auto header = WavHeader::Parse(bytes, &why);
+        if (!header) {
+            Log::Error("cannot load sound ", path, ": ", why);
+            return nullptr;
+        }
+        if (header->truncated)
+            Log::Warning("sound ", path, " is cut short; playing what is there");
+        buffer->length_ = header->LengthSeconds();
     }
-    auto header = WavHeader::Parse(bytes, &why);
-    if (!header) {
-        Log::Error("cannot load sound ", path, ": ", why);
-        return nullptr;
+    AudioDevice& device = AudioDevice::Instance();
+    if (device.Open()) {
+        // Converting to the device's rate takes far longer than reading the file: it waits for
+        // the worker, or for the first play.
+        buffer->generation_ = device.Generation();
+        buffer->heard_ = true;
+        SoundDecoder::Instance().Enqueue(buffer);
     }
-    if (header->truncated)
-        Log::Warning("sound ", path, " is cut short; playing what is there");
-    buffer->length_ = header->LengthSeconds();
     return buffer;
+}
+
+void SoundBuffer::Convert() const {
+    {
+        std::lock_guard lock(mutex_);
+        if (stage_ != Stage::Queued)
+            return;
+        stage_ = Stage::Converting;
+    }
+    Mix_Chunk* chunk = Mix_LoadWAV(path_.c_str());
+    if (!chunk)
+        Log::Error("cannot load sound ", path_, ": ", Mix_GetError());
+    {
+        std::lock_guard lock(mutex_);
+        chunk_ = chunk;
+        stage_ = Stage::Done;
+    }
+    converted_.notify_all();
+}
+
+Mix_Chunk* SoundBuffer::ChunkFor(uint32_t generation) const {
+    if (!heard_ || generation != generation_)
+        return nullptr;
+    Convert(); // does nothing when the worker has done it or is doing it
+    std::unique_lock lock(mutex_);
+    converted_.wait(lock, [this] { return stage_ == Stage::Done; });
+    return chunk_;
 }
 
 SoundBuffer::~SoundBuffer() {

@@ -1,15 +1,18 @@
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 
 struct Mix_Chunk;
 
 namespace eng {
 
-/// One decoded sound file. With an open device it holds the samples converted to the device's
-/// format; without one it holds only what the file header says, so its length is still known.
+/// One sound file. Its length comes from the file's header, with or without a device. With an open
+/// device its samples are converted to the device's format on the sound decoder's worker, or by
+/// the first ChunkFor that needs them before the worker got to them.
 class SoundBuffer {
 public:
     /// Loads a WAV or Ogg (Vorbis, Opus) file. Opens the device on first use. Null, with an
@@ -23,16 +26,26 @@ public:
     /// Seconds of sound.
     double Length() const { return length_; }
     const std::string& Path() const { return path_; }
-    /// Samples for the device of this generation, or null (silent buffer or older device).
-    Mix_Chunk* ChunkFor(uint32_t generation) const { return generation == generation_ ? chunk_ : nullptr; }
+    /// Samples for the device of this generation, or null (silent buffer, older device, or a
+    /// file the mixer cannot convert). Converts them first if nobody has yet; waits if the worker
+    /// is converting them now.
+    Mix_Chunk* ChunkFor(uint32_t generation) const;
+    /// Converts the samples unless that is done or under way (the decoder's worker calls this).
+    void Convert() const;
 
 private:
     SoundBuffer() = default;
 
+    enum class Stage { Queued, Converting, Done };
+
     std::string path_;
     double length_ = 0;
-    Mix_Chunk* chunk_ = nullptr; ///< owned: freed in the destructor
+    bool heard_ = false; ///< loaded with a device open: it has samples to convert
     uint32_t generation_ = 0;
+    mutable std::mutex mutex_;
+    mutable std::condition_variable converted_;
+    mutable Stage stage_ = Stage::Queued;
+    mutable Mix_Chunk* chunk_ = nullptr; ///< owned: freed in the destructor
 };
 
 } // namespace eng
