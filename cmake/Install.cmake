@@ -1,13 +1,11 @@
-# `cmake --install` and the Debian package (cpack -G DEB): the program in bin/, its libraries in
-# lib/mindloom/, assets in share/mindloom/, a desktop entry, the icon in the hicolor theme and
+# `cmake --install` and the Debian package (cpack -G DEB): the program in bin/ (it holds all of
+# the game's code), assets in share/mindloom/, a desktop entry, the icon in the hicolor theme and
 # AppStream metainfo.
 
 set(MINDLOOM_APP_ID "marlo.tiltwit.plumfable")
 set(MINDLOOM_HOMEPAGE "https://github.com/mindloom-game/mindloom" CACHE STRING "Project page named in the metainfo")
 
 install(TARGETS mindloom RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-get_property(_libs GLOBAL PROPERTY MINDLOOM_LIBRARIES)
-install(TARGETS ${_libs} LIBRARY DESTINATION ${MINDLOOM_INSTALL_LIBDIR})
 install(DIRECTORY ${MINDLOOM_ASSETS}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/mindloom
         PATTERN "README.md" EXCLUDE)
 
@@ -40,7 +38,6 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 # The libraries the program really links, found by dpkg-shlibdeps; fonts and the link opener are
 # data and helpers it uses by path.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_INSTALL_PREFIX}/${MINDLOOM_INSTALL_LIBDIR})
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-core, fonts-noto-color-emoji")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 include(CPack)

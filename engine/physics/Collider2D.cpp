@@ -77,7 +77,9 @@ void Collider2D::SetBounciness(float v) {
 Rigidbody2D* Collider2D::attachedRigidbody() const {
     if (attached_)
         return rb_;
-    if (!gameObject)
+    // The exit reports of a destroyed level come after its objects are gone: the parents this would
+    // walk may be freed already.
+    if (!gameObject || IsDestroyed())
         return nullptr;
     for (GameObject* o = gameObject; o; o = o->Parent())
         if (auto* rb = o->GetComponent<Rigidbody2D>(); rb && rb->IsActiveAndEnabled())

@@ -6,13 +6,27 @@
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/input/EventSystem.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
 
 #include <cmath>
 
 ML_REGISTER_COMPONENT(LinesDrawer);
+
+namespace {
+// A press on a button, a panel or the top bar belongs to them, and nothing reaches the level while
+// an advert covers it: a tap with a small wobble there would otherwise leave a line in the level.
+bool PressTakenByScreen() {
+    eng::EventSystem& events = eng::EventSystem::Get();
+    if (!events.enabledInput)
+        return true;
+    eng::GameObject* top = events.Pick(eng::Input::MousePosition());
+    return top && top->GetComponent<eng::RectTransform>();
+}
+} // namespace
 
 void LinesDrawer::Reflect(eng::Fields<LinesDrawer>& f) {
     f.Add("linePrefab", &LinesDrawer::linePrefab);
@@ -37,9 +51,10 @@ void LinesDrawer::Start() {
 void LinesDrawer::Update() {
     // While the game is paused its panels take the finger; a stroke behind them would stay in the
     // level with its physics stopped.
-    if (eng::Input::GetMouseButtonDown(0) && eng::Time::timeScale > 0)
+    if (eng::Input::GetMouseButtonDown(0) && eng::Time::timeScale > 0 && !PressTakenByScreen())
         BeginDraw();
-    if (currentLine && eng::Input::GetMouseButton(0))
+    // A stroke held on while the pause panel opens waits under it instead of drawing on.
+    if (currentLine && eng::Input::GetMouseButton(0) && eng::Time::timeScale > 0)
         Draw();
     if (eng::Input::GetMouseButtonUp(0))
         EndDraw();
