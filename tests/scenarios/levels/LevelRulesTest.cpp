@@ -365,10 +365,7 @@ TEST_F(LevelRulesTest, TheZombieComesForTheFamilyAndTheHelpedFacesCheerUpAtTheWi
 
     level = Load(25);
     ASSERT_TRUE(level);
-    Vec2 face = At("devil/head/PointCheckOverlap");
-    Drag(At("clownMask"), face + Vec2{0.5f, 0});
-    Frames(30);
-    Drag(At("clownMask"), face);
+    Drag(At("clownMask"), At("devil/head/PointCheckOverlap"));
     EXPECT_GE(Until([&] { return level->GetGameState() == GameState::Win; }, 1), 0);
     EXPECT_EQ(head("girl")->sprite, Obj("girl")->GetComponent<WinFace>()->sprite);
 }
