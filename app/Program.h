@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/CommandLine.h"
+#include "engine/platform/InputEvent.h"
 
 #include <memory>
 
@@ -22,6 +23,8 @@ public:
 private:
     bool Start();
     void Frame(float dt);
+    /// Hands a life-cycle event to the game; the background stops frames and sound.
+    void LifeCycle(eng::InputEvent::Type type);
     bool Screenshot(const std::string& file);
     int Validate();
 
@@ -29,4 +32,5 @@ private:
     std::unique_ptr<eng::FolderLock> lock_;
     std::unique_ptr<eng::Platform> platform_;
     std::unique_ptr<Scenario> scenario_;
+    bool background_ = false;
 };

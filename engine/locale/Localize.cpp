@@ -106,7 +106,28 @@ void Localize::OnLocalize() {
         return;
     if (term.empty() && !haveAuthored_)
         return;
-    t->text = LocalizedText();
+    t->text = KeepMarksWithWords(LocalizedText());
+}
+
+std::string Localize::KeepMarksWithWords(std::string text) {
+    static const std::string kNoBreak = "\u00a0";
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == ' ') {
+            char next = i + 1 < text.size() ? text[i + 1] : '\0';
+            bool beforeMark = next == '!' || next == '?' || next == ':' || next == ';' ||
+                              text.compare(i + 1, 2, "\u00bb") == 0;
+            bool afterQuote = out.size() >= 2 && out.compare(out.size() - 2, 2, "\u00ab") == 0;
+            if (beforeMark || afterQuote) {
+                out += kNoBreak;
+                continue;
+            }
+        }
+        out += c;
+    }
+    return out;
 }
 
 } // namespace eng

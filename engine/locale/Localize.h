@@ -39,6 +39,9 @@ public:
     void OnLocalize();
     /// The text it shows in the current language.
     std::string LocalizedText() const;
+    /// `text` with the spaces that French typography puts inside « » and before ! ? : ; made
+    /// no-break, so a line never begins with a lone mark.
+    static std::string KeepMarksWithWords(std::string text);
 
     /// Enabled Localize components (the manager re-localizes them on a change).
     static std::vector<Localize*> Live();

@@ -121,6 +121,23 @@ TEST_F(LocalizationTest, ParametersAreFilledInByName) {
         EXPECT_EQ(LM::ApplyParameters(c.text, c.params), c.want) << c.text;
 }
 
+TEST_F(LocalizationTest, AMarkNeverStartsALineOnItsOwn) {
+    const std::string nb = "\u00a0";
+    struct Case {
+        std::string text, want;
+    } cases[] = {
+        {"À bientôt !", "À bientôt" + nb + "!"},
+        {"Prêt ? Allez : go ; fin", "Prêt" + nb + "? Allez" + nb + ": go" + nb + "; fin"},
+        {"« Bravo »", "«" + nb + "Bravo" + nb + "»"},
+        {"See you soon!", "See you soon!"},
+        {"¡Hola! ¿Qué tal?", "¡Hola! ¿Qué tal?"},
+        {"a  !", "a " + nb + "!"},
+        {"!", "!"},
+    };
+    for (auto& c : cases)
+        EXPECT_EQ(Localize::KeepMarksWithWords(c.text), c.want) << c.text;
+}
+
 TEST_F(LocalizationTest, TermsComeFromTheLanguageFilesWithFallbacks) {
     EXPECT_EQ(LM::CurrentLanguageCode(), "en");
     EXPECT_EQ(LM::Localize("PLAY", {{"LEVEL_INDEX", "4"}}), "Play level 4");
