@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/locale/LocalizationManager.h"
+#include "engine/render/TextMesh.h"
 #include "engine/ui/Text.h"
 
 #include <algorithm>
@@ -52,8 +53,22 @@ Text* Localize::FindText() {
     return t;
 }
 
+TextMesh* Localize::FindMesh() {
+    if (!mesh_)
+        if (TextMesh* m = gameObject->GetComponent<TextMesh>();
+            m || (m = gameObject->GetComponentInChildren<TextMesh>(true)))
+            mesh_ = m;
+    TextMesh* m = mesh_.Get();
+    if (m && !haveAuthored_) {
+        authored_ = m->text;
+        haveAuthored_ = true;
+    }
+    return m;
+}
+
 void Localize::Awake() {
-    FindText();
+    if (!FindText())
+        FindMesh();
 }
 
 void Localize::OnEnable() {
@@ -102,11 +117,12 @@ void Localize::OnLocalize() {
     if (!gameObject)
         return;
     Text* t = FindText();
-    if (!t)
+    TextMesh* m = t ? nullptr : FindMesh();
+    if (!t && !m)
         return;
     if (term.empty() && !haveAuthored_)
         return;
-    t->text = KeepMarksWithWords(LocalizedText());
+    (t ? t->text : m->text) = KeepMarksWithWords(LocalizedText());
 }
 
 std::string Localize::KeepMarksWithWords(std::string text) {
