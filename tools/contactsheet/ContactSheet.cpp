@@ -2,7 +2,7 @@
 // first frame and a frame after its last move into one PNG.
 //
 //   contactsheet --game build/mindloom --scenarios tests/scenarios/levels --out sheet.png
-//                [--columns 8] [--levels 1,2,9] [--lang CODE] [--work DIR]
+//                [--columns 8] [--levels 1,2,9] [--work DIR]
 #include "SheetJob.h"
 
 #include "engine/core/Log.h"
@@ -30,12 +30,13 @@ struct Options {
     std::string work;
     int columns = 8;
     std::set<int> levels;
+    /// Language of the pictures; the game's own choice when empty.
     std::string lang;
 };
 
 int Usage() {
     std::fprintf(stderr, "usage: contactsheet [--game BIN] [--scenarios DIR] [--out FILE.png] [--columns N]\n"
-                         "                    [--levels 1,2,9] [--lang CODE] [--work DIR]\n");
+                         "                    [--levels 1,2,9] [--work DIR] [--lang CODE]\n");
     return 2;
 }
 
@@ -102,11 +103,11 @@ int main(int argc, char** argv) {
         } else if (a == "--scenarios" && value(o.scenarios)) {
         } else if (a == "--out" && value(o.out)) {
         } else if (a == "--work" && value(o.work)) {
-        } else if (a == "--lang" && value(o.lang)) {
         } else if (a == "--columns" && value(v)) {
             o.columns = std::atoi(v.c_str());
             if (o.columns < 1)
                 return Usage();
+        } else if (a == "--lang" && value(o.lang)) {
         } else if (a == "--levels" && value(v)) {
             if (!ParseLevels(v, o.levels))
                 return Usage();

@@ -76,17 +76,8 @@ bool SheetJob::WriteMidScenario(const std::string& scenario, const std::string& 
         return false;
     }
     nlohmann::json cut = nlohmann::json::array();
-    for (size_t i = 0; i <= lastDrag; ++i) {
-        nlohmann::json step = steps[i];
-        // The scenarios read their texts in English; in another language only the moves matter.
-        if (!lang_.empty() && lang_ != "en" && step.is_object() && step.contains("expect") &&
-            step["expect"].is_object()) {
-            step["expect"].erase("text");
-            if (step["expect"].empty())
-                continue;
-        }
-        cut.push_back(step);
-    }
+    for (size_t i = 0; i <= lastDrag; ++i)
+        cut.push_back(steps[i]);
     // Long enough for the piece to land and the ending to start, short of the result panel.
     cut.push_back({{"wait", 0.6}});
     cut.push_back({{"screenshot", png}});
@@ -108,7 +99,7 @@ bool SheetJob::Add(int level, const std::string& scenario) {
         std::fprintf(stderr, "contactsheet: level %d: the game made no first frame\n", level);
         return false;
     }
-    const std::string tag = lang_.empty() ? "" : " (" + lang_ + ")";
+    std::string tag = lang_.empty() ? "" : " (" + lang_ + ")";
     shots_.push_back({first, "Level " + n + tag});
     if (!WriteMidScenario(scenario, midScenario, mid))
         return false;

@@ -13,7 +13,7 @@ public:
     };
 
     /// `game` is the game binary, `work` a folder the job may fill (one data folder per run), `lang`
-    /// the language the game plays in ("" for the game's own choice).
+    /// the language the game is run in ("" for its own choice).
     SheetJob(std::string game, std::string work, std::string lang = "");
 
     /// Adds level `level`'s two pictures; `scenario` is its winning scenario. False (with the reason
@@ -25,8 +25,7 @@ public:
     static int LevelOfScenario(const std::string& fileName);
 
 private:
-    /// Runs the game with `args` (no shell in between), in the sheet's language; true when it exits
-    /// with 0.
+    /// Runs the game with `args` (no shell in between); true when it exits with 0.
     bool Run(const std::vector<std::string>& args) const;
     /// Writes `scenario` cut after its last drag, then a short wait and a screenshot to `png`.
     bool WriteMidScenario(const std::string& scenario, const std::string& out, const std::string& png) const;
