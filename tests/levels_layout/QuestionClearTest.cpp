@@ -23,7 +23,7 @@
 using namespace eng;
 
 namespace {
-const char* kLanguages[] = {"en", "es", "fr", "de", "pt", "ru"};
+const char* kLanguages[] = {"en", "es", "fr", "de", "pt", "ru", "it", "tr", "pl", "ja", "ko", "zh"};
 
 /// Outputs from 4:3 to the tallest ratio the camera table knows; wider ones show a 9:16 view.
 struct ScreenShape {
