@@ -232,7 +232,31 @@ TextRasterizer::Layout TextRasterizer::LayOut(std::string_view text, const TextS
     // Lines as cluster lists first, then merged into segments of one font each.
     std::vector<std::vector<const TextRuns::Cluster*>> rawLines;
     static const TextRuns::Cluster kSpace{" ", Kind::Space};
+    // A wrapped paragraph of Han or kana ending in a line of one or two characters ("て。") takes
+    // the last character of the line above along, where the rules allow a break before it.
+    auto avoidShortLastLine = [&](std::vector<const TextRuns::Cluster*>& last, size_t paragraphStart) {
+        if (rawLines.size() <= paragraphStart || last.empty() || last.size() > 2)
+            return;
+        auto first = [](const TextRuns::Cluster* c) { return First(c->utf8); };
+        for (const auto* c : last)
+            if (c->kind != Kind::Text || !TextRuns::IsWide(first(c)))
+                return;
+        std::vector<const TextRuns::Cluster*>& above = rawLines.back();
+        if (above.size() < 3 || above.back()->kind != Kind::Text)
+            return;
+        const auto* moved = above.back();
+        const auto* before = above[above.size() - 2];
+        if (before->kind != Kind::Text || !TextRuns::BreakBetween(first(before), first(moved)))
+            return;
+        std::vector<const TextRuns::Cluster*> longer{moved};
+        longer.insert(longer.end(), last.begin(), last.end());
+        if (drawnWidth(longer) > style.wrapWidth)
+            return;
+        above.pop_back();
+        last = std::move(longer);
+    };
     auto flushParagraph = [&](std::vector<Word>& words) {
+        const size_t paragraphStart = rawLines.size();
         std::vector<const TextRuns::Cluster*> line;
         const bool wraps = style.wrapWidth > 0;
         for (Word& w : words) {
@@ -266,6 +290,8 @@ TextRasterizer::Layout TextRasterizer::LayOut(std::string_view text, const TextS
             }
             line.insert(line.end(), w.clusters.begin(), w.clusters.end());
         }
+        if (wraps)
+            avoidShortLastLine(line, paragraphStart);
         rawLines.push_back(std::move(line));
         words.clear();
     };

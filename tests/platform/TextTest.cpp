@@ -138,6 +138,36 @@ TEST(TextRasterizer, WrapsCjkBetweenCharactersAndNeverStartsALineWithClosingPunc
     }
 }
 
+TEST(TextRasterizer, AJapaneseParagraphNeverEndsInALineOfOneOrTwoCharacters) {
+    TextStyle style;
+    style.size = 30;
+    const std::string hint = "とてもうすいよ：窓、絵、ランプ、棚、いす、じゅうたんを見て。";
+    float full = TextRasterizer::Measure(hint, style).x;
+    int checked = 0;
+    for (float width = 120; width < full; width += 7) {
+        SCOPED_TRACE(width);
+        style.wrapWidth = width;
+        auto layout = TextRasterizer::LayOut(hint, style);
+        ASSERT_GT(layout.lines.size(), 1u);
+        std::string last, all;
+        for (auto& seg : layout.lines.back().segments)
+            last += seg.utf8;
+        for (auto& line : layout.lines) {
+            EXPECT_LE(line.width, width);
+            for (auto& seg : line.segments)
+                all += seg.utf8;
+        }
+        EXPECT_EQ(all, hint);
+        std::u32string cps = TextRuns::Decode(last);
+        // "、" and "。" cannot start a line, so the line above gives a character only where it may.
+        if (cps.size() < 3) {
+            EXPECT_TRUE(cps.front() == U'、' || cps.front() == U'。') << last;
+        }
+        ++checked;
+    }
+    EXPECT_GT(checked, 20);
+}
+
 TEST(TextRasterizer, DrawsCjkWithTheCjkFontOnTheLatinBaseline) {
     TextStyle style;
     style.size = 48;
