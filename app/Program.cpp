@@ -1,5 +1,6 @@
 #include "app/Program.h"
 
+#include "app/FrameLog.h"
 #include "app/Report.h"
 #include "app/Scenario.h"
 #include "engine/anim/AnimationClip.h"
@@ -117,6 +118,8 @@ int Program::Run() {
     double last = platform_->Seconds();
     std::vector<eng::InputEvent> events;
     while (true) {
+        int64_t frameStart = frameLog_.Enabled() ? FrameLog::Now() : 0;
+        int startsLevel = scenario_ ? scenario_->PendingStartLevel() : 0;
         if (scenario_) {
             Scenario::Status s = scenario_->Tick(host);
             if (s == Scenario::Status::Failed) {
@@ -145,6 +148,12 @@ int Program::Run() {
         last = now;
         Frame(static_cast<float>(dt));
         ++frame;
+        if (frameLog_.Enabled()) {
+            int64_t end = FrameLog::Now();
+            frameLog_.Frame(end - frameStart, startsLevel);
+            if (auto home = eng::Automation::Fact("home"); home && *home == true)
+                frameLog_.Home(end);
+        }
         if (!options_.headless && eng::Time::targetFrameRate > 0) {
             // Vsync usually paces us; without it, sleep off the rest of the frame.
             double spare = 1.0 / eng::Time::targetFrameRate - (platform_->Seconds() - now);

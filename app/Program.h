@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/CommandLine.h"
+#include "app/FrameLog.h"
 
 #include <memory>
 
@@ -29,4 +30,5 @@ private:
     std::unique_ptr<eng::FolderLock> lock_;
     std::unique_ptr<eng::Platform> platform_;
     std::unique_ptr<Scenario> scenario_;
+    FrameLog frameLog_;
 };
