@@ -30,6 +30,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <malloc.h>
 
 namespace fs = std::filesystem;
 
@@ -65,6 +66,9 @@ Program::~Program() {
 }
 
 int Program::Run() {
+    // Pictures of every size come and go with each level; glibc's moving mmap threshold would
+    // move such buffers into the heap, where the holes they leave keep growing the process.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     std::string data = options_.dataDir.empty() ? eng::Paths::DefaultDataFolder() : options_.dataDir;
     if (!eng::Paths::EnsureFolder(data)) {
         std::fprintf(stderr, "mindloom: cannot use the data folder %s\n", data.c_str());

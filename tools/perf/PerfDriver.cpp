@@ -185,13 +185,6 @@ Pass Analyse(const Log& log) {
     return p;
 }
 
-template <class F> std::vector<double> Repeat(int n, F f) {
-    std::vector<double> v;
-    for (int i = 0; i < n; ++i)
-        v.push_back(f());
-    return v;
-}
-
 void Row(const char* what, const std::string& game, const std::string& minimal, double ratio,
          const std::string& goal) {
     char r[32] = "";
@@ -271,16 +264,24 @@ int main(int argc, char** argv) {
     };
 
     std::fprintf(stderr, "perf: cold starts (%d of each)...\n", repeats);
-    double gHeadWall = Median(Repeat(repeats, [&] { return Game({"--frames", "1"}, false).WallMs(); }));
-    double mHeadWall = Median(Repeat(repeats, [&] { return Minimal({}, false).WallMs(); }));
-    double gWinWall = Median(Repeat(repeats, [&] { return Game({"--frames", "1"}, true).WallMs(); }));
-    double mWinWall = Median(Repeat(repeats, [&] { return Minimal({}, true).WallMs(); }));
-    double gHeadHome = Median(Repeat(repeats, [&] {
-        return Game({"--scenario", homeOnly}, false).HomeMs();
-    }));
-    double mHeadHome = Median(Repeat(repeats, [&] { return Minimal({}, false).HomeMs(); }));
-    double gWinHome = Median(Repeat(repeats, [&] { return Game({"--scenario", homeOnly}, true).HomeMs(); }));
-    double mWinHome = Median(Repeat(repeats, [&] { return Minimal({}, true).HomeMs(); }));
+    // Each pair runs back to back, so a busy moment of the machine weighs on both sides alike.
+    std::vector<double> gHeadWalls, mHeadWalls, gWinWalls, mWinWalls, gHeadHomes, mHeadHomes, gWinHomes,
+        mWinHomes;
+    for (int i = 0; i < repeats; ++i) {
+        gHeadWalls.push_back(Game({"--frames", "1"}, false).WallMs());
+        Run m = Minimal({}, false);
+        mHeadWalls.push_back(m.WallMs());
+        mHeadHomes.push_back(m.HomeMs());
+        gWinWalls.push_back(Game({"--frames", "1"}, true).WallMs());
+        m = Minimal({}, true);
+        mWinWalls.push_back(m.WallMs());
+        mWinHomes.push_back(m.HomeMs());
+        gHeadHomes.push_back(Game({"--scenario", homeOnly}, false).HomeMs());
+        gWinHomes.push_back(Game({"--scenario", homeOnly}, true).HomeMs());
+    }
+    double gHeadWall = Median(gHeadWalls), mHeadWall = Median(mHeadWalls), gWinWall = Median(gWinWalls),
+           mWinWall = Median(mWinWalls), gHeadHome = Median(gHeadHomes), mHeadHome = Median(mHeadHomes),
+           gWinHome = Median(gWinHomes), mWinHome = Median(mWinHomes);
 
     std::fprintf(stderr, "perf: windowed pass over every level and %d more starts...\n", kExtraStarts);
     Run win = Game({"--scenario", full}, true);
