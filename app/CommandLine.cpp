@@ -26,6 +26,7 @@ const char* Usage() {
            "  --screenshot FILE   write a PNG of the last frame\n"
            "  --report FILE       write the game's state as JSON at exit\n"
            "  --offline           behave as if the network were unreachable\n"
+           "  --online            behave as if a network were up (loopback services stand in)\n"
            "  --validate          load every asset, print each error, exit 1 if there is one\n"
            "  --fullscreen        start fullscreen (F11 or Alt+Enter toggles)\n"
            "  --version           print the version\n"
@@ -48,6 +49,8 @@ bool ParseCommandLine(int argc, char** argv, Options& o, std::string& error) {
             o.headless = true;
         } else if (a == "--offline") {
             o.offline = true;
+        } else if (a == "--online") {
+            o.online = true;
         } else if (a == "--validate") {
             o.validate = true;
         } else if (a == "--fullscreen") {

@@ -17,6 +17,7 @@ struct Options {
     std::string screenshot;
     std::string report;
     bool offline = false;
+    bool online = false;
     bool validate = false;
     bool fullscreen = false;
     bool version = false;

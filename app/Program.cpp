@@ -90,6 +90,7 @@ int Program::Run() {
     eng::Application::SetPersistentDataPath(data);
     eng::Application::SetHeadless(options_.headless);
     eng::Application::SetOffline(options_.offline);
+    eng::Application::SetOnline(options_.online);
     eng::Log::SetFile(data + "/log.txt");
     if (options_.headless)
         eng::Log::SetMinLevel(eng::LogLevel::Warning);
@@ -141,10 +142,19 @@ int Program::Run() {
         }
         platform_->PollEvents(events);
         bool quit = false;
-        for (auto& e : events)
+        for (auto& e : events) {
             quit = quit || e.type == eng::InputEvent::Type::Quit;
+            LifeCycle(e.type);
+        }
         if (quit)
             break;
+        if (background_ && !options_.headless) {
+            // Minimised: no frames, no sound, as for an app in the background; only the OS's
+            // events are waited for.
+            eng::Platform::Sleep(0.05);
+            last = platform_->Seconds();
+            continue;
+        }
         eng::Input::BeginFrame(events);
 
         double now = platform_->Seconds();
@@ -193,7 +203,9 @@ bool Program::Start() {
     po.fullscreen = options_.fullscreen;
     platform_ = eng::Platform::Create(po);
     if (!platform_) {
-        std::fprintf(stderr, "mindloom: could not start the display\n");
+        const std::string& why = eng::Platform::StartError();
+        std::fprintf(stderr, "mindloom: could not start the display%s%s\n", why.empty() ? "" : ": ",
+                     why.c_str());
         return false;
     }
     if (!options_.headless)
@@ -215,6 +227,35 @@ bool Program::Start() {
         return false;
     }
     return true;
+}
+
+void Program::LifeCycle(eng::InputEvent::Type type) {
+    using T = eng::InputEvent::Type;
+    eng::World& world = eng::World::Get();
+    switch (type) {
+    case T::Background:
+        if (background_)
+            return;
+        background_ = true;
+        eng::AudioDevice::Instance().SetSuspended(true);
+        world.CallAll(eng::World::Call::Pause);
+        return;
+    case T::Foreground:
+        if (!background_)
+            return;
+        background_ = false;
+        eng::AudioDevice::Instance().SetSuspended(false);
+        world.CallAll(eng::World::Call::Resume);
+        return;
+    case T::FocusLost:
+        world.CallAll(eng::World::Call::FocusLost);
+        return;
+    case T::FocusGained:
+        world.CallAll(eng::World::Call::FocusGained);
+        return;
+    default:
+        return;
+    }
 }
 
 void Program::Frame(float dt) {

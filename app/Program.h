@@ -2,6 +2,7 @@
 
 #include "app/CommandLine.h"
 #include "app/FrameLog.h"
+#include "engine/platform/InputEvent.h"
 
 #include <memory>
 
@@ -23,6 +24,8 @@ public:
 private:
     bool Start();
     void Frame(float dt);
+    /// Hands a life-cycle event to the game; the background stops frames and sound.
+    void LifeCycle(eng::InputEvent::Type type);
     bool Screenshot(const std::string& file);
     int Validate();
 
@@ -31,4 +34,5 @@ private:
     std::unique_ptr<eng::Platform> platform_;
     std::unique_ptr<Scenario> scenario_;
     FrameLog frameLog_;
+    bool background_ = false;
 };

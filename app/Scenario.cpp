@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 using eng::Vec2;
@@ -23,7 +24,20 @@ bool NonNegative(const json& j) {
     return j.is_number() && j.get<double>() >= 0 && std::isfinite(j.get<double>());
 }
 const char* kStepKinds[] = {"wait", "frames", "tap", "press",      "move",       "release", "drag",
-                            "draw", "swipe",  "key", "startLevel", "screenshot", "expect"};
+                            "draw", "swipe",  "key", "startLevel", "screenshot", "expect",  "app"};
+
+/// Life-cycle events a scenario can send, by name.
+std::optional<eng::InputEvent::Type> AppEvent(const std::string& name) {
+    if (name == "background")
+        return eng::InputEvent::Type::Background;
+    if (name == "foreground")
+        return eng::InputEvent::Type::Foreground;
+    if (name == "focusLost")
+        return eng::InputEvent::Type::FocusLost;
+    if (name == "focusGained")
+        return eng::InputEvent::Type::FocusGained;
+    return std::nullopt;
+}
 const char* kExpectKeys[] = {"gameState", "panel",  "home",     "playLevel",
                              "timeScale", "active", "inactive", "text"};
 
@@ -220,6 +234,10 @@ bool Scenario::ParseStep(const json& j, Step& s, std::string& error) {
     } else if (s.kind == "key") {
         if (!v.is_string() || v.get<std::string>().empty())
             return bad("wants a key name such as \"Escape\"");
+        s.text = v.get<std::string>();
+    } else if (s.kind == "app") {
+        if (!v.is_string() || !AppEvent(v.get<std::string>()))
+            return bad("wants background, foreground, focusLost or focusGained");
         s.text = v.get<std::string>();
     } else if (s.kind == "startLevel") {
         if (!v.is_number_integer() || v.get<int>() < 1)
@@ -438,6 +456,9 @@ Scenario::Status Scenario::Tick(const ScenarioHost& host) {
         }
     } else if (k == "key") {
         host.inject(InputEvent::KeyDown(s.text));
+        Finish();
+    } else if (k == "app") {
+        host.inject(InputEvent::Of(*AppEvent(s.text)));
         Finish();
     } else if (k == "startLevel") {
         if (!eng::Automation::Run("startLevel", s.count))

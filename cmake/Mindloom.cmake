@@ -57,6 +57,16 @@ function(mindloom_link_whole target)
     target_link_libraries(${target} PRIVATE ${libs})
 endfunction()
 
+# Every test runs against loopback only: each web address the game fetches points at a closed
+# loopback port unless a test starts its own server (SettingsTest checks that none is missed).
+# Links are handed to `true`, so no test opens a browser.
+set(MINDLOOM_TEST_ENV
+    "MINDLOOM_LINK_OPENER=true"
+    "MINDLOOM_CLOCK_URL=http://127.0.0.1:9/api/timezone/EST"
+    "MINDLOOM_CONNECTIVITY_URL=http://127.0.0.1:9/generate_204"
+    "SDL_AUDIODRIVER=dummy"
+    "MINDLOOM_TEST_SUITE=1")
+
 # mindloom_test(name SOURCES ... LIBS ... [LABEL unit]): one gtest binary per module.
 function(mindloom_test name)
     cmake_parse_arguments(ARG "" "LABEL" "SOURCES;LIBS" ${ARGN})
@@ -69,7 +79,7 @@ function(mindloom_test name)
     target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES LABELS ${ARG_LABEL}
-                         ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy"
+                         ENVIRONMENT "${MINDLOOM_TEST_ENV};SDL_VIDEODRIVER=dummy"
                          TIMEOUT 300)
 endfunction()
 

@@ -6,6 +6,8 @@
 #include "engine/render/Camera.h"
 #include "services/AspectRatio.h"
 
+#include <algorithm>
+
 ML_REGISTER_COMPONENT(AdjustCamera);
 
 std::optional<float> AdjustCamera::OrthographicSizeFor(float ratio) {
@@ -25,11 +27,19 @@ std::optional<float> AdjustCamera::OrthographicSizeFor(float ratio) {
     return std::nullopt;
 }
 
+float AdjustCamera::WholeAreaSize(float ratio) {
+    constexpr float kHalfHeight = 6.56f, kHalfWidth = 6.56f / 1.78f;
+    return std::max(kHalfHeight, kHalfWidth * ratio);
+}
+
 void AdjustCamera::Awake() {
     eng::Time::targetFrameRate = 60;
     eng::Camera* camera = gameObject->GetComponent<eng::Camera>();
     if (!camera)
         return;
-    if (auto size = OrthographicSizeFor(AspectRatio::Current()))
+    float ratio = AspectRatio::Current();
+    if (auto size = OrthographicSizeFor(ratio))
         camera->orthographicSize = *size;
+    else if (ratio > 0)
+        camera->orthographicSize = WholeAreaSize(ratio);
 }

@@ -11,6 +11,10 @@ class AdjustCamera : public eng::Component {
 public:
     /// The table's size for `ratio`, or nothing when the ratio is not in it.
     static std::optional<float> OrthographicSizeFor(float ratio);
+    /// For a ratio the table does not list: the smallest size that still shows the whole play
+    /// area the levels are laid out in (the 9:16 view at the table's 1.78 size), so a tall screen
+    /// sees it all, with room above and below, and a short one sees its full height.
+    static float WholeAreaSize(float ratio);
 
     void Awake() override;
 };

@@ -147,6 +147,17 @@ void CloudClockBuilder::InitializeCloudClock(const std::vector<CloudClock>& clou
     NextClock();
 }
 
+bool CloudClockBuilder::FetchAgain() {
+    Job& j = J();
+    if (j.active)
+        return true;
+    if (j.clocks.empty())
+        return false;
+    std::vector<CloudClock> clocks = j.clocks;
+    InitializeCloudClock(clocks, j.maxRetries);
+    return true;
+}
+
 void CloudClockBuilder::ResetForTests() {
     J().active = false;
     J().request.reset();

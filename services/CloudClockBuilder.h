@@ -22,6 +22,9 @@ public:
 
     /// Starts the fetch (state Initializing). An empty list fails at once.
     static void InitializeCloudClock(const std::vector<CloudClock>& cloudClockList, int maxRetries);
+    /// Fetches the time again from the same list (after a failure, or on a return to the game);
+    /// nothing while a fetch runs. False when no fetch was ever started.
+    static bool FetchAgain();
     /// The reply's time (currentDateTime, else datetime) read with `timeFormat`, as local time.
     static std::optional<DateTime> ParseReply(const std::string& text, const std::string& timeFormat,
                                               std::string* error = nullptr);

@@ -53,6 +53,20 @@ bool DailyRewardManager::IsClockReady() {
     return d && d->isInitialized;
 }
 
+bool DailyRewardManager::CanClaimNow() {
+    return CheckAvailableReward() > 0 && IsClockReady();
+}
+
+bool DailyRewardManager::IsClockFetching() {
+    DailyRewards* d = Rewards();
+    return d && d->IsFetching();
+}
+
+void DailyRewardManager::FetchClockAgain() {
+    if (DailyRewards* d = Rewards())
+        d->FetchAgain();
+}
+
 bool DailyRewardManager::IsClockFailed() {
     DailyRewards* d = Rewards();
     return d && d->isErrorConnect;

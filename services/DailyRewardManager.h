@@ -24,6 +24,12 @@ public:
     static void onGetPrize(bool ads, std::function<void()> callback);
     /// The clock is known, so a claim can be made.
     static bool IsClockReady();
+    /// A reward can be claimed now: a day is available and the clock is known.
+    static bool CanClaimNow();
+    /// The world time is being fetched (first time, retry or refresh).
+    static bool IsClockFetching();
+    /// Asks the time services again.
+    static void FetchClockAgain();
     /// Every time service failed.
     static bool IsClockFailed();
     /// The rewards core, or null.

@@ -27,14 +27,17 @@ void DailyRewardPanel::Reflect(eng::Fields<DailyRewardPanel>& f) {
     f.Add("lstDaily", &DailyRewardPanel::lstDaily);
     f.Add("hintCountText", &DailyRewardPanel::hintCountText);
     f.Add("statusText", &DailyRewardPanel::statusText);
+    f.Add("retryBtn", &DailyRewardPanel::retryBtn);
 }
 
 int DailyRewardPanel::ClockOutcome() {
-    return DailyRewardManager::IsClockReady() ? 1 : DailyRewardManager::IsClockFailed() ? 2 : 0;
+    if (DailyRewardManager::IsClockReady())
+        return 1;
+    return DailyRewardManager::IsClockFailed() && !DailyRewardManager::IsClockFetching() ? 2 : 0;
 }
 
 bool DailyRewardPanel::CanClaim() {
-    return DailyRewardManager::CheckAvailableReward() > 0 && DailyRewardManager::IsClockReady();
+    return DailyRewardManager::CanClaimNow();
 }
 
 void DailyRewardPanel::Awake() {
@@ -43,6 +46,11 @@ void DailyRewardPanel::Awake() {
         b->onClick.AddListener([this] { OnClaim(); });
     if (eng::Button* b = closeBtn.Get())
         b->onClick.AddListener([this] { OnBack(); });
+    if (eng::Button* b = retryBtn.Get())
+        b->onClick.AddListener([this] {
+            DailyRewardManager::FetchClockAgain();
+            UpdateUI();
+        });
     // One handler for the panel's life, so a press runs exactly one advert.
     if (eng::Button* b = watchAdsBtn.Get())
         b->onClick.AddListener([this] { OnWatchAds(); });
@@ -66,7 +74,9 @@ void DailyRewardPanel::CheckWatchButton() {
 
 void DailyRewardPanel::UpdateUI() {
     clockSeen_ = ClockOutcome();
-    int available = DailyRewardManager::CheckAvailableReward();
+    availableSeen_ = DailyRewardManager::CheckAvailableReward();
+    // Before the time is known no day is offered: the check ran on an unset clock.
+    int available = clockSeen_ == 1 ? availableSeen_ : 0;
     int last = DailyRewardManager::GetLastReward();
     bool any = false;
     for (auto& ref : lstDaily) {
@@ -88,11 +98,16 @@ void DailyRewardPanel::UpdateUI() {
     CheckWatchButton();
     if (eng::Text* t = hintCountText.Get())
         t->text = "x" + std::to_string(StaticData::userData.hintCount);
+    bool failed = clockSeen_ == 2;
     if (eng::Localize* s = statusText.Get()) {
-        bool failed = DailyRewardManager::IsClockFailed();
-        s->gameObject->SetActive(failed);
-        if (failed)
-            s->SetTerm("DailyReward_NoTime");
+        s->gameObject->SetActive(clockSeen_ != 1);
+        if (clockSeen_ != 1)
+            s->SetTerm(failed ? "DailyReward_NoTime" : "DailyReward_Fetching");
+    }
+    if (eng::Button* r = retryBtn.Get()) {
+        r->gameObject->SetActive(failed);
+        if (eng::Button* c = claimBtn.Get())
+            c->gameObject->SetActive(!failed);
     }
 }
 
@@ -119,8 +134,9 @@ void DailyRewardPanel::OnWatchAds() {
 }
 
 void DailyRewardPanel::Update() {
-    // Opened before the world time came in (or failed): show what it allows now.
-    if (clockSeen_ >= 0 && clockSeen_ != ClockOutcome())
+    // The world time came in (or failed), or a new day began while the panel is open.
+    if (clockSeen_ >= 0 &&
+        (clockSeen_ != ClockOutcome() || availableSeen_ != DailyRewardManager::CheckAvailableReward()))
         UpdateUI();
     if (claimAds)
         return;

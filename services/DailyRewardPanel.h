@@ -13,8 +13,9 @@ class Localize;
 class DailyRewardUI;
 
 /// The daily-reward panel: one tile per day, a claim button, a watch-video button that doubles
-/// the claim, and the hint balance. Claims wait for the world time; when every time service
-/// failed the status text says so in the player's language and nothing can be claimed.
+/// the claim, and the hint balance. Claims wait for the world time: while it is on its way the
+/// status text says so; when every time service failed it says that too and a retry button (in
+/// the claim button's place) asks the services again.
 class DailyRewardPanel : public PanelBase {
 public:
     eng::Ref<eng::Button> claimBtn;
@@ -26,8 +27,11 @@ public:
     eng::Ref<eng::Text> hintCountText;
     /// A reward has been claimed through a video: the watch button is no longer polled.
     bool claimAds = false;
-    /// Says why nothing can be claimed (term "DailyReward_NoTime"); hidden otherwise.
+    /// Says why nothing can be claimed yet ("DailyReward_Fetching", "DailyReward_NoTime"); hidden
+    /// once the time is known.
     eng::Ref<eng::Localize> statusText;
+    /// Shown instead of the claim button after a failure: fetches the time again.
+    eng::Ref<eng::Button> retryBtn;
 
     /// Tiles, buttons and hint count from the current daily-reward state.
     void UpdateUI();
@@ -47,7 +51,8 @@ private:
     void OnWatchAds();
     void CheckWatchButton();
 
-    /// Clock outcome seen by the last UpdateUI: 0 unknown, 1 known, 2 failed.
+    /// Clock outcome and day seen by the last UpdateUI (outcome: 0 on its way, 1 known, 2 failed).
     int clockSeen_ = -1;
+    int availableSeen_ = -1;
     static int ClockOutcome();
 };

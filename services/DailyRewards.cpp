@@ -35,6 +35,10 @@ void DailyRewards::OnClockReady() {
     DailyRewardsCore::OnClockReady();
 }
 
+void DailyRewards::OnDayMayHaveChanged() {
+    CheckRewards();
+}
+
 void DailyRewards::CheckRewards() {
     std::string stored = eng::Preferences::GetString(Key("LastRewardTime"), "");
     lastReward = eng::Preferences::GetInt(Key("LastReward"), 0);
@@ -45,7 +49,9 @@ void DailyRewards::CheckRewards() {
     std::optional<DateTime> parsed = DateTime::ParseExact(stored, "O");
     if (!parsed) {
         // A damaged claim time cannot be trusted either way: the cycle starts again.
-        eng::Log::Error("Daily rewards: the stored claim time \"", stored, "\" cannot be read");
+        if (stored != reportedDamage_)
+            eng::Log::Error("Daily rewards: the stored claim time \"", stored, "\" cannot be read");
+        reportedDamage_ = stored;
         availableReward = 1;
         lastReward = 0;
         return;

@@ -43,4 +43,8 @@ public:
 
 protected:
     void OnClockReady() override;
+    void OnDayMayHaveChanged() override;
+
+private:
+    std::string reportedDamage_; ///< the damaged claim time already logged
 };

@@ -1,6 +1,8 @@
 #include "services/DailyRewardsCore.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/services/Settings.h"
 #include "services/CloudClockBuilder.h"
@@ -46,6 +48,15 @@ void DailyRewardsCore::Start() {
 
 void DailyRewardsCore::Update() {
     using State = CloudClockBuilder::State;
+    if (isInitialized) {
+        // The known time runs on with the game's real-time clock, so the next day comes while
+        // the game stays open; a return from the background fetches it afresh.
+        now = now.AddSeconds(eng::Time::unscaledDeltaTime);
+        if (eng::Time::unscaledTime - checkedAt_ >= 1.0) {
+            checkedAt_ = eng::Time::unscaledTime;
+            OnDayMayHaveChanged();
+        }
+    }
     switch (step_) {
     case Step::Idle:
     case Step::Done:
@@ -70,7 +81,14 @@ void DailyRewardsCore::Update() {
         if (CloudClockBuilder::currentState == State::Initialized) {
             now = CloudClockBuilder::cloudClockDate;
             isInitialized = true;
+            isErrorConnect = false;
+            errorMessage.clear();
             OnClockReady();
+        } else if (isInitialized) {
+            // A refresh that failed: the time known so far keeps running.
+            eng::Log::Warning("Daily rewards: the time could not be fetched again; keeping ",
+                              now.ToRoundTrip());
+            OnDayMayHaveChanged();
         } else {
             isErrorConnect = true;
             errorMessage = CloudClockBuilder::errorMessage;
@@ -80,11 +98,35 @@ void DailyRewardsCore::Update() {
     }
 }
 
+void DailyRewardsCore::FetchAgain() {
+    if (!useCloudClock || IsFetching() || step_ == Step::Idle)
+        return;
+    if (!CloudClockBuilder::FetchAgain())
+        CloudClockBuilder::InitializeCloudClock(cloudClockList, maxRetries);
+    // The panel says the time is on its way instead of the old failure.
+    isErrorConnect = false;
+    step_ = Step::Waiting;
+}
+
 void DailyRewardsCore::RefreshNow() {
-    if (!useCloudClock)
+    if (!useCloudClock) {
         now = DateTime::Now();
-    else if (CloudClockBuilder::currentState == CloudClockBuilder::State::Initialized)
-        now = CloudClockBuilder::cloudClockDate;
+        OnDayMayHaveChanged();
+        return;
+    }
+    FetchAgain();
+}
+
+void DailyRewardsCore::OnApplicationPause(bool paused) {
+    if (paused)
+        OnDayMayHaveChanged();
+    else
+        RefreshNow();
+}
+
+void DailyRewardsCore::OnApplicationFocus(bool focused) {
+    if (focused)
+        RefreshNow();
 }
 
 void DailyRewardsCore::OnClockReady() {

@@ -32,22 +32,34 @@ public:
     /// Raised when initialisation ends: (error, message).
     std::function<void(bool, const std::string&)> onInitialize;
 
-    /// Takes the time again (device clock, or the fetched one): for a return from the background.
+    /// Takes the time again: the device clock, or a new fetch from the time services (a game
+    /// left open past midnight must see the new day). For a return from the background.
     void RefreshNow();
+    /// Asks the time services again (the retry after a failure); nothing while a fetch runs.
+    void FetchAgain();
+    /// A fetch of the world time is running (the first one, a retry or a refresh).
+    bool IsFetching() const { return step_ == Step::Begin || step_ == Step::Waiting; }
 
     void Awake() override;
     void Start() override;
     void Update() override;
     void OnDestroy() override;
+    /// Background: the day is checked; back: the time is taken again and the day checked.
+    void OnApplicationPause(bool paused) override;
+    /// Focus back: the time is taken again (a desktop window is rarely minimised).
+    void OnApplicationFocus(bool focused) override;
     static void Reflect(eng::Fields<DailyRewardsCore>& f);
 
 protected:
     /// Initialisation succeeded (`now` is set) or failed (`errorMessage` says why).
     virtual void OnClockReady();
     virtual void OnClockFailed();
+    /// The day may have changed (a period passed while running, or the app went away).
+    virtual void OnDayMayHaveChanged() {}
 
 private:
     enum class Step { Idle, Begin, Waiting, Done };
     Step step_ = Step::Idle;
+    double checkedAt_ = 0; ///< unscaled time of the last day check while running
     static inline DailyRewardsCore* singleton_ = nullptr;
 };

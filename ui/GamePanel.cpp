@@ -7,7 +7,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/locale/Localize.h"
+#include "engine/platform/Screen.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "services/AdsManager.h"
 #include "services/GameAudioMgr.h"
@@ -41,6 +43,17 @@ void GamePanel::Reflect(eng::Fields<GamePanel>& f) {
 
 void GamePanel::Awake() {
     PanelBase::Awake();
+    eng::Ref<GamePanel> self(this);
+    cover_ = eng::Screen::AddCover([self]() -> eng::ScreenCover {
+        GamePanel* panel = self.Get();
+        eng::GameObject* bar = panel ? panel->gameObject->FindChild("TopBar") : nullptr;
+        if (!bar || !panel->IsShown() || !bar->ActiveInHierarchy())
+            return {};
+        auto layout = eng::RectTransform::Resolve(bar);
+        if (!layout)
+            return {};
+        return {float(eng::Screen::Height()) - layout->ScreenBounds().y, 0};
+    });
     if (eng::Button* b = replay.Get())
         b->onClick.AddListener([this] { OnReplay(); });
     if (eng::Button* b = pause.Get())
@@ -49,6 +62,11 @@ void GamePanel::Awake() {
         b->onClick.AddListener([this] { OnSkipLevel(); });
     if (eng::Button* b = hintBtn.Get())
         b->onClick.AddListener([this] { OnShowHint(); });
+}
+
+void GamePanel::OnDestroy() {
+    eng::Screen::RemoveCover(cover_);
+    cover_ = 0;
 }
 
 void GamePanel::InitData(const ParamDatas&) {

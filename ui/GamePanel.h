@@ -39,8 +39,13 @@ public:
     static void RevealHint(class LevelMapBase* level);
 
     void Awake() override;
+    void OnDestroy() override;
     static void Reflect(eng::Fields<GamePanel>& f);
 
 protected:
     void InitData(const ParamDatas& paramDatas) override;
+
+private:
+    /// The top bar's share of the screen, kept out of the play area while the panel is shown.
+    int cover_ = 0;
 };

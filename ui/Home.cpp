@@ -74,8 +74,16 @@ void Home::Start() {
 }
 
 void Home::RefreshDailyReward() {
-    // The manager answers the day that can be claimed, 0 when none.
-    dailyRewardBtn.Set(DailyRewardManager::CheckAvailableReward() != 0);
+    // Lit only when a claim would pay now: a day is free and the world time is known.
+    int on = DailyRewardManager::CanClaimNow() ? 1 : 0;
+    if (on == badgeShown_)
+        return;
+    badgeShown_ = on;
+    dailyRewardBtn.Set(on == 1);
+}
+
+void Home::Update() {
+    RefreshDailyReward();
 }
 
 void Home::OnEnable() {

@@ -40,10 +40,13 @@ public:
     void Awake() override;
     void Start() override;
     void OnEnable() override;
+    /// The badge follows the time's arrival, claims and the next day.
+    void Update() override;
     static void Reflect(eng::Fields<Home>& f);
 
 private:
     /// "hide", then `then` once the animation has ended.
     void HideThen(std::function<void()> then);
     void RefreshDailyReward();
+    int badgeShown_ = -1; ///< what the badge last showed: -1 not yet, 0 off, 1 on
 };

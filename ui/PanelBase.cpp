@@ -1,5 +1,7 @@
 #include "ui/PanelBase.h"
 
+#include "engine/input/EventSystem.h"
+
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeRegistry.h"
@@ -39,6 +41,10 @@ void PanelBase::ShowPanel(bool show, const ParamDatas& paramDatas) {
         if (closing_ && gameObject->ActiveSelf())
             gameObject->SetActive(false);
         closing_ = false;
+        // Whatever the finger was doing in the level stops here: a piece held when the panel
+        // opens must not be dropped behind it.
+        if (panelType != PanelType::GamePanel)
+            eng::EventSystem::Get().CancelGesture();
         SetBlocksInput(true);
         gameObject->SetActive(true);
         InitData(paramDatas);

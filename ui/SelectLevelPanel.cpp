@@ -73,8 +73,15 @@ void SelectLevelPanel::InitData(const ParamDatas&) {
     if (eng::ScrollRectPaged* s = scrollRect.Get())
         s->SetStartPage(start);
     UpdatePageText(start);
-    if (eng::Localize* t = currentLevelParams.Get())
-        t->SetParameter("LEVEL_INDEX", current);
+    if (eng::Localize* t = currentLevelParams.Get()) {
+        // Once every level is won there is no level to name: the button says so instead.
+        if (playCurrentTerm_.empty())
+            playCurrentTerm_ = t->term;
+        bool allWon = current > Constant::TOTAL_LEVEL;
+        t->SetTerm(allWon ? "Select_AllWon" : playCurrentTerm_);
+        if (!allWon)
+            t->SetParameter("LEVEL_INDEX", current);
+    }
     for (size_t p = 0; p < pages.size(); ++p)
         pages[p]->SetData(static_cast<int>(p));
 }

@@ -27,6 +27,8 @@ public:
     eng::Ref<eng::Localize> pageParams;
     /// Parameter "LEVEL_INDEX".
     eng::Ref<eng::Localize> currentLevelParams;
+    /// The line's own term (with "LEVEL_INDEX"), kept while "Select_AllWon" stands in for it.
+    std::string playCurrentTerm_;
     eng::Ref<eng::Button> homeBtn;
     eng::Ref<eng::Button> nextBtn;
     eng::Ref<eng::Button> preBtn;

@@ -4,6 +4,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/locale/Localize.h"
 #include "engine/ui/Button.h"
+#include "ui/ExternalLink.h"
 #include "ui/PanelManager.h"
 #include "ui/SettingSwitches.h"
 #include "ui/StorePage.h"
@@ -34,6 +35,8 @@ void SettingPanel::Awake() {
     bind(soundOnOff.btn, [this] { OnOffSound(); });
     bind(vibrationOnOff.btn, [this] { OnOffVibration(); });
     bind(rateBtn, [] { StorePage::Open(); });
+    bind(feedbackBtn, [] { ExternalLink::OpenSettings({"feedbackUrl"}); });
+    bind(fanpageBtn, [] { ExternalLink::OpenSettings({"fanPageUrl"}); });
     bind(languageBtn, [this] { OnLanguage(); });
 }
 

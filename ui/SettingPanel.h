@@ -19,7 +19,7 @@ public:
     OnOffButton vibrationOnOff;
     eng::Ref<eng::Button> languageBtn;
     eng::Ref<eng::Button> rateBtn;
-    /// Bound by no code; what they do is up to the scene.
+    /// Open the settings "feedbackUrl" (a mail or web address) and "fanPageUrl".
     eng::Ref<eng::Button> feedbackBtn;
     eng::Ref<eng::Button> fanpageBtn;
     /// Parameter "VERSION".

@@ -1,9 +1,9 @@
 #include "ui/StorePage.h"
 
-#include "engine/core/Application.h"
-#include "engine/core/Log.h"
+#include "engine/services/Settings.h"
+#include "ui/ExternalLink.h"
 
-void StorePage::Open() {
-    if (!eng::Application::OpenURL(kUrl))
-        eng::Log::Warning("could not open the store page ", kUrl);
+bool StorePage::Open() {
+    return ExternalLink::Open(
+        {eng::Settings::GetString("storeUrl", kUrl), eng::Settings::GetString("storeWebUrl")});
 }

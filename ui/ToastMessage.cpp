@@ -76,7 +76,8 @@ bool ToastMessage::Step(Sequence& s, float dt) {
 }
 
 void ToastMessage::Update() {
-    float dt = eng::Time::deltaTime;
+    // Real time: a toast shown over the pause panel (time scale 0) must still appear and end.
+    float dt = eng::Time::unscaledDeltaTime;
     // Sequences started by a step are advanced from the next frame on.
     std::vector<Sequence> now;
     now.swap(running_);

@@ -13,7 +13,8 @@ class Text;
 class Localize;
 } // namespace eng
 
-/// A short message line that fades in over 0.5 s, holds, and fades out over 0.5 s, in game time.
+/// A short message line that fades in over 0.5 s, holds, and fades out over 0.5 s, in real time
+/// (so it runs while the game is paused).
 /// Each call runs its own sequence; a second one takes over the same text and root, and the end of
 /// the first hides the root even while the second still runs.
 class ToastMessage : public eng::Component {

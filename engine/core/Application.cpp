@@ -1,16 +1,13 @@
 #include "engine/core/Application.h"
 
+#include "engine/core/LinkOpener.h"
 #include "engine/core/Log.h"
 
 #include <csignal>
 #include <ifaddrs.h>
 #include <net/if.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <vector>
-
-extern char** environ;
 
 namespace eng {
 
@@ -19,6 +16,7 @@ struct AppState {
     std::string dataPath = ".";
     std::string version = MINDLOOM_VERSION;
     bool offline = false;
+    bool online = false;
     bool headless = false;
     bool quit = false;
 };
@@ -44,6 +42,9 @@ void Application::SetVersion(std::string version) {
 }
 void Application::SetOffline(bool offline) {
     State().offline = offline;
+}
+void Application::SetOnline(bool online) {
+    State().online = online;
 }
 bool Application::IsHeadless() {
     return State().headless;
@@ -80,6 +81,8 @@ int Application::StopSignal() {
 bool Application::IsNetworkReachable() {
     if (State().offline)
         return false;
+    if (State().online)
+        return true;
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0)
         return false;
@@ -95,23 +98,7 @@ bool Application::IsNetworkReachable() {
 }
 
 bool Application::OpenURL(const std::string& url) {
-    if (IsHeadless()) {
-        Log::Debug("open url (headless, not started): ", url);
-        return true;
-    }
-    // No shell: the link is one argument and cannot become a command.
-    const char* argv[] = {"xdg-open", url.c_str(), nullptr};
-    pid_t pid = 0;
-    int rc = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ);
-    if (rc != 0) {
-        Log::Warning("could not open ", url);
-        return false;
-    }
-    // Openers exit at once after handing the link over; reap them on later calls, never blocking.
-    static std::vector<pid_t> openers;
-    openers.push_back(pid);
-    std::erase_if(openers, [](pid_t p) { return waitpid(p, nullptr, WNOHANG) != 0; });
-    return true;
+    return LinkOpener::Open(url);
 }
 
 } // namespace eng

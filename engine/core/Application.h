@@ -15,12 +15,15 @@ public:
     static const std::string& Version();
     static void SetVersion(std::string version);
 
-    /// True when a network other than loopback is up and the program was not started offline.
+    /// True when a network other than loopback is up (or the program was started online) and the
+    /// program was not started offline.
     static bool IsNetworkReachable();
     static void SetOffline(bool offline);
+    /// Reports a network whatever the interfaces say (tests whose services are all on loopback).
+    static void SetOnline(bool online);
 
-    /// Opens a link in the desktop's handler (xdg-open, started without a shell). False when it
-    /// could not be started.
+    /// Opens a link in the desktop's handler (LinkOpener: xdg-open, started without a shell).
+    /// False when no program here opens it or the opener could not be started.
     static bool OpenURL(const std::string& url);
 
     /// Headless runs have no window or audio device and advance time by a fixed step.

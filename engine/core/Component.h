@@ -53,6 +53,11 @@ public:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
+    /// The application went to the background (window minimised) or came back, and lost or
+    /// gained the focus; delivered to every live component at the start of a frame.
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationFocus(bool /*focused*/) {}
+
     /// Solid contacts (both sides get them) and trigger overlaps, from the physics step.
     virtual void OnCollisionEnter2D(const Collision2D&) {}
     virtual void OnCollisionStay2D(const Collision2D&) {}

@@ -118,6 +118,14 @@ void World::CallAll(Call which) {
         case Call::LateUpdate:
             c->LateUpdate();
             break;
+        case Call::Pause:
+        case Call::Resume:
+            c->OnApplicationPause(which == Call::Pause);
+            break;
+        case Call::FocusLost:
+        case Call::FocusGained:
+            c->OnApplicationFocus(which == Call::FocusGained);
+            break;
         }
     }
     list.clear();

@@ -23,7 +23,7 @@ public:
 
     /// Start for every queued component that is active and enabled (called by the frame loop).
     void RunStarts();
-    enum class Call { FixedUpdate, Update, LateUpdate };
+    enum class Call { FixedUpdate, Update, LateUpdate, Pause, Resume, FocusLost, FocusGained };
     /// Calls one per-frame method on every live, started component (preorder).
     void CallAll(Call which);
 

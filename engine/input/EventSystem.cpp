@@ -154,6 +154,25 @@ void EventSystem::Up(Vec2 p) {
     down_.Reset();
 }
 
+void EventSystem::CancelGesture() {
+    Input::CancelPointer();
+    if (!pressed_)
+        return;
+    pressed_ = false;
+    Ref<GameObject> drag = drag_;
+    bool dragging = data_.dragging;
+    data_.dragging = false;
+    press_.Reset();
+    drag_.Reset();
+    click_.Reset();
+    down_.Reset();
+    if (dragging) {
+        data_.cancelled = true;
+        Send<IEndDragHandler>(drag.Get(), [&](IEndDragHandler& h) { h.OnEndDrag(data_); });
+        data_.cancelled = false;
+    }
+}
+
 void EventSystem::Refresh() {
     data_.pointerPress = press_.Get();
     data_.pointerDrag = drag_.Get();

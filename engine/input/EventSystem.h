@@ -37,6 +37,10 @@ public:
     /// Object being pressed or dragged now, for tests and tools.
     GameObject* Pressed() const { return press_.Get(); }
     bool Dragging() const { return data_.dragging; }
+    /// Calls off the press in progress, as when something opens over the scene: a drag gets its
+    /// end with `cancelled` set, a press gets no click, the rest of the gesture (moves, the lift)
+    /// reaches nobody, and polled input reads the button as up until the next press.
+    void CancelGesture();
     void Reset();
 
 private:

@@ -9,6 +9,7 @@ struct State {
     std::vector<InputEvent> events;
     std::vector<std::string> keys;
     bool down = false, held = false, up = false;
+    bool cancelled = false; ///< the press was called off; its lift is swallowed
     Vec2 position;
 };
 State& S() {
@@ -26,13 +27,14 @@ void Input::BeginFrame(const std::vector<InputEvent>& events) {
         switch (e.type) {
         case InputEvent::Type::PointerDown:
             s.down = s.held = true;
+            s.cancelled = false;
             s.position = e.position;
             break;
         case InputEvent::Type::PointerMove:
             s.position = e.position;
             break;
         case InputEvent::Type::PointerUp:
-            s.up = true;
+            s.up = !s.cancelled;
             s.held = false;
             s.position = e.position;
             break;
@@ -56,6 +58,16 @@ bool Input::GetMouseButtonUp(int button) {
 }
 Vec2 Input::MousePosition() {
     return S().position;
+}
+void Input::CancelPointer() {
+    State& s = S();
+    if (!s.held)
+        return;
+    s.held = s.down = false;
+    s.cancelled = true;
+}
+bool Input::PointerCancelled() {
+    return S().cancelled;
 }
 bool Input::GetKeyDown(const std::string& name) {
     auto& k = S().keys;

@@ -20,6 +20,10 @@ public:
     static bool GetMouseButton(int button);
     static bool GetMouseButtonUp(int button);
     static Vec2 MousePosition();
+    /// The press in progress is called off: the button reads as up, and its lift is not reported.
+    static void CancelPointer();
+    /// True from a call-off until the next press.
+    static bool PointerCancelled();
     static int TouchCount() { return GetMouseButton(0) ? 1 : 0; }
     /// Key pressed this frame, by name ("Escape" also stands for Android's back key).
     static bool GetKeyDown(const std::string& name);

@@ -18,6 +18,9 @@ struct PointerEventData {
     Vec2 worldPosition;                   ///< hit point of the topmost raycast, world units
     bool dragging = false;
     bool used = false;
+    /// The gesture was called off (a panel or advert opened over it): the end-drag that follows is
+    /// no drop, and handlers put things back as they were before the drag.
+    bool cancelled = false;
 };
 
 /// Handlers a component implements to receive pointer events on its object. Events bubble up to

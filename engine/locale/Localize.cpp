@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/locale/LocalizationManager.h"
+#include "engine/render/TextMesh.h"
 #include "engine/ui/Text.h"
 
 #include <algorithm>
@@ -52,8 +53,22 @@ Text* Localize::FindText() {
     return t;
 }
 
+TextMesh* Localize::FindMesh() {
+    if (!mesh_)
+        if (TextMesh* m = gameObject->GetComponent<TextMesh>();
+            m || (m = gameObject->GetComponentInChildren<TextMesh>(true)))
+            mesh_ = m;
+    TextMesh* m = mesh_.Get();
+    if (m && !haveAuthored_) {
+        authored_ = m->text;
+        haveAuthored_ = true;
+    }
+    return m;
+}
+
 void Localize::Awake() {
-    FindText();
+    if (!FindText())
+        FindMesh();
 }
 
 void Localize::OnEnable() {
@@ -102,11 +117,33 @@ void Localize::OnLocalize() {
     if (!gameObject)
         return;
     Text* t = FindText();
-    if (!t)
+    TextMesh* m = t ? nullptr : FindMesh();
+    if (!t && !m)
         return;
     if (term.empty() && !haveAuthored_)
         return;
-    t->text = LocalizedText();
+    (t ? t->text : m->text) = KeepMarksWithWords(LocalizedText());
+}
+
+std::string Localize::KeepMarksWithWords(std::string text) {
+    static const std::string kNoBreak = "\u00a0";
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == ' ') {
+            char next = i + 1 < text.size() ? text[i + 1] : '\0';
+            bool beforeMark = next == '!' || next == '?' || next == ':' || next == ';' ||
+                              text.compare(i + 1, 2, "\u00bb") == 0;
+            bool afterQuote = out.size() >= 2 && out.compare(out.size() - 2, 2, "\u00ab") == 0;
+            if (beforeMark || afterQuote) {
+                out += kNoBreak;
+                continue;
+            }
+        }
+        out += c;
+    }
+    return out;
 }
 
 } // namespace eng

@@ -10,6 +10,7 @@
 namespace eng {
 
 class Text;
+class TextMesh;
 
 /// One named parameter of a localized text.
 struct LocalizeParam {
@@ -19,9 +20,9 @@ struct LocalizeParam {
 };
 
 /// Shows the current language's text of `term` on a Text (its own, else the first Text below
-/// it), with its parameters filled in ({[NAME]} in the term text). It is re-localized whenever
-/// it is enabled, the term or a parameter changes, or the language changes. With an empty term
-/// the Text keeps its own text and only the parameters are filled in.
+/// it; without any, on a world TextMesh found the same way), with its parameters filled in ({[NAME]} in the
+/// term text). It is re-localized whenever it is enabled, the term or a parameter changes, or the language
+/// changes. With an empty term the Text keeps its own text and only the parameters are filled in.
 class Localize : public Component {
 public:
     std::string term;
@@ -39,6 +40,9 @@ public:
     void OnLocalize();
     /// The text it shows in the current language.
     std::string LocalizedText() const;
+    /// `text` with the spaces that French typography puts inside « » and before ! ? : ; made
+    /// no-break, so a line never begins with a lone mark.
+    static std::string KeepMarksWithWords(std::string text);
 
     /// Enabled Localize components (the manager re-localizes them on a change).
     static std::vector<Localize*> Live();
@@ -50,6 +54,8 @@ public:
 
 private:
     Text* FindText();
+    TextMesh* FindMesh();
+    Ref<TextMesh> mesh_;
     std::string authored_;
     bool haveAuthored_ = false;
 };

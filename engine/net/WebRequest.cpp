@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cstdio>
 #include <mutex>
 
 namespace eng {
@@ -68,8 +69,14 @@ bool IsLoopback(const std::string& host) {
 } // namespace
 
 struct WebRequest::State {
+    /// Who ends the request: the worker with its outcome, or a headless poll that gave up.
+    enum class End { Open, Worker, GaveUp };
+    std::atomic<End> end{End::Open};
     std::atomic<bool> done{false};
     std::atomic<bool> cancel{false};
+    std::chrono::steady_clock::time_point deadline; ///< headless polls wait until here
+    double waitSeconds = 0;
+    WebRequest::Result gaveUp;
     WebRequest::Result result;
     std::size_t maxBytes = 0;
     bool tooLarge = false;
@@ -144,6 +151,9 @@ void Run(std::shared_ptr<WebRequest::State> s, EasyHandle easy) {
     if (s->tooLarge)
         r.text.clear();
     easy.reset();
+    auto open = WebRequest::State::End::Open;
+    if (!s->end.compare_exchange_strong(open, WebRequest::State::End::Worker))
+        return; // a headless poll has already ended it
     if (s->onWorkerDone && !s->cancel.load())
         s->onWorkerDone(r);
     s->done.store(true, std::memory_order_release);
@@ -167,7 +177,12 @@ std::shared_ptr<WebRequest> WebRequest::Get(const std::string& url, Options opti
     s.maxBytes = options.maxReplyBytes;
     s.onWorkerDone = std::move(options.onWorkerDone);
 
+    s.waitSeconds = std::max(0.0, options.headlessWaitSeconds);
+    s.deadline =
+        std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                               std::chrono::duration<double>(s.waitSeconds));
     auto fail = [&](std::string why) {
+        s.end.store(State::End::Worker);
         s.result.error = std::move(why);
         if (s.onWorkerDone)
             s.onWorkerDone(s.result);
@@ -188,6 +203,9 @@ std::shared_ptr<WebRequest> WebRequest::Get(const std::string& url, Options opti
     curl_easy_setopt(easy.get(), CURLOPT_URL, url.c_str());
     curl_easy_setopt(easy.get(), CURLOPT_HTTPGET, 1L);
     curl_easy_setopt(easy.get(), CURLOPT_NOSIGNAL, 1L);
+    // An abandoned name lookup must not hold the worker (and a destructor joining it) until the
+    // resolver's own timeout.
+    curl_easy_setopt(easy.get(), CURLOPT_QUICK_EXIT, 1L);
     curl_easy_setopt(easy.get(), CURLOPT_TIMEOUT_MS, timeoutMs);
     curl_easy_setopt(easy.get(), CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
     curl_easy_setopt(easy.get(), CURLOPT_PROTOCOLS_STR, "http,https");
@@ -218,19 +236,41 @@ WebRequest::~WebRequest() {
 }
 
 bool WebRequest::isDone() const {
-    if (!state_->done.load(std::memory_order_acquire) && Application::IsHeadless()) {
-        // Headless runs advance time by a fixed step at full speed: a reply must land on the same
-        // frame whatever the machine's load, so the first poll waits for it (the request's own
-        // timeout bounds the wait).
-        while (!state_->done.load(std::memory_order_acquire) && !Application::StopSignal())
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    if (!state_->done.load(std::memory_order_acquire) && Application::IsHeadless())
+        WaitHeadless();
     return state_->done.load(std::memory_order_acquire);
+}
+
+void WebRequest::WaitHeadless() const {
+    // Headless runs advance time by a fixed step at full speed: a reply must land on the same
+    // frame whatever the machine's load, so the poll waits for it, but never past the bound.
+    State& s = *state_;
+    while (!s.done.load(std::memory_order_acquire) && std::chrono::steady_clock::now() < s.deadline &&
+           !Application::StopSignal())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    auto open = State::End::Open;
+    if (s.done.load(std::memory_order_acquire) || !s.end.compare_exchange_strong(open, State::End::GaveUp)) {
+        // The worker is ending it: its outcome is a moment away.
+        while (!s.done.load(std::memory_order_acquire))
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return;
+    }
+    char why[64];
+    std::snprintf(why, sizeof why, "no reply within %g s", s.waitSeconds);
+    s.gaveUp.error = why;
+    s.cancel.store(true);
+    if (s.multi)
+        curl_multi_wakeup(s.multi.get());
+    if (s.onWorkerDone)
+        s.onWorkerDone(s.gaveUp);
+    s.done.store(true, std::memory_order_release);
 }
 
 const WebRequest::Result& WebRequest::Done() const {
     static const Result kPending;
-    return isDone() ? state_->result : kPending;
+    if (!isDone())
+        return kPending;
+    return state_->end.load() == State::End::GaveUp ? state_->gaveUp : state_->result;
 }
 
 void WebRequest::Abort() {

@@ -11,14 +11,18 @@
 namespace eng {
 
 /// One HTTP(S) GET on a worker thread, polled from the frame loop: `isDone` turns true once the
-/// request has ended, then `error` (empty on success) and `text` can be read. Nothing here blocks
-/// a frame, except in headless runs: there the first poll waits for the reply, so a scripted run
-/// sees it on the same frame however busy the machine is. Only http:// and https:// are fetched, redirects
-/// included; a reply larger than `maxReplyBytes` is refused. While the network is unreachable only loopback
-/// hosts are asked.
+/// request has ended, then `error` (empty on success) and `text` can be read. Windowed runs never
+/// wait for it. Headless runs advance a fixed step per frame at full speed, so there a poll waits
+/// for the reply, but only until `headlessWaitSeconds` after the start: a reply that comes later
+/// (a name lookup or a server that never answers) ends the request as failed, so a scripted run
+/// sees the same outcome on the same frame and never stalls for the network's own timeouts. Only
+/// http:// and https:// are fetched, redirects included; a reply larger than `maxReplyBytes` is
+/// refused. While the network is unreachable only loopback hosts are asked.
 class WebRequest {
 public:
     /// What the worker hands back once the request has ended.
+    static constexpr double kHeadlessWaitSeconds = 0.5;
+
     struct Result {
         std::string error; ///< empty on success
         std::string text;  ///< reply body (also for HTTP error statuses)
@@ -27,10 +31,13 @@ public:
     };
     struct Options {
         double timeoutSeconds = 10;
+        /// Headless runs only: the longest a poll waits, counted from the start of the request.
+        double headlessWaitSeconds = kHeadlessWaitSeconds;
         std::size_t maxReplyBytes = 1u << 20;
-        /// Runs on the worker thread once the request has ended, before `isDone` turns true (at
-        /// once inside Get when the request cannot start). It must not hold the request itself,
-        /// and it is not called for an aborted request.
+        /// Runs once the request has ended, before `isDone` turns true: on the worker thread, at
+        /// once inside Get when the request cannot start, or on the polling thread when a headless
+        /// poll gives up waiting. It must not hold the request itself, and it is not called for an
+        /// aborted request.
         std::function<void(const Result&)> onWorkerDone;
     };
 
@@ -60,6 +67,8 @@ public:
 private:
     explicit WebRequest(std::string url);
     const Result& Done() const;
+    /// Headless: waits out the rest of the bound, then ends the request as failed.
+    void WaitHeadless() const;
 
     std::string url_;
     std::shared_ptr<State> state_;

@@ -954,7 +954,25 @@ void PhysicsWorld2D::QueryFixtures(const b2AABB& box, const std::function<bool(b
     world_->QueryAABB(&cb, box);
 }
 
-void PhysicsWorld2D::ComputeTriggers() {
+namespace {
+bool OnOrUnder(const GameObject* o, const GameObject* root) {
+    for (; o; o = o->Parent())
+        if (o == root)
+            return true;
+    return false;
+}
+} // namespace
+
+void PhysicsWorld2D::RefreshTriggers(const GameObject* obj) {
+    if (!obj || world_->IsLocked() || dispatching_)
+        return;
+    SyncTransforms();
+    ComputeTriggers(obj);
+    Dispatch();
+}
+
+void PhysicsWorld2D::ComputeTriggers(const GameObject* only) {
+    auto involved = [only](const Collider2D* c) { return !only || OnOrUnder(c->gameObject, only); };
     PairMap now;
     for (Collider2D* c : colliders_) {
         if (!c->isTrigger_)
@@ -967,6 +985,8 @@ void PhysicsWorld2D::ComputeTriggers() {
             QueryFixtures(box, [&](b2Fixture* g) {
                 Collider2D* o = Col(g);
                 if (!o || o == c || o->body_ == c->body_ || !LayersCollide(c->layer_, o->layer_))
+                    return true;
+                if (!involved(c) && !involved(o))
                     return true;
                 uint64_t key = Key(c, o);
                 if (now.count(key) || !ShapeGeometry::Overlap(f, 0, g, 0))
@@ -981,9 +1001,18 @@ void PhysicsWorld2D::ComputeTriggers() {
     for (auto& [key, p] : now)
         QueueReport(triggers_.count(key) ? Kind::TriggerStay : Kind::TriggerEnter, p);
     for (auto& [key, p] : triggers_)
-        if (!now.count(key))
+        if (!now.count(key) && (involved(p.a.get()) || involved(p.b.get())))
             QueueReport(Kind::TriggerExit, p);
-    triggers_ = std::move(now);
+    if (!only) {
+        triggers_ = std::move(now);
+        return;
+    }
+    for (auto it = triggers_.begin(); it != triggers_.end();)
+        if (involved(it->second.a.get()) || involved(it->second.b.get()))
+            it = triggers_.erase(it);
+        else
+            ++it;
+    triggers_.merge(now);
 }
 
 void PhysicsWorld2D::QueueReport(Kind k, const Pair& p) {

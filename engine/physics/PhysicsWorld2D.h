@@ -72,6 +72,11 @@ public:
     void Step(float dt);
     /// Attaches waiting colliders and moves bodies to transforms changed by code.
     void SyncTransforms();
+    /// Brings the trigger overlaps of the colliders on `obj` and its children up to where they
+    /// lie now, between fixed steps, and reports the changes at once (enter, exit, and a stay for
+    /// those that go on). A piece moved by the finger after this frame's step is judged where it
+    /// lies when the finger lifts, not where the step saw it. Other pairs are left untouched.
+    void RefreshTriggers(const GameObject* obj);
 
     void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
     bool GetIgnoreLayerCollision(int layerA, int layerB) const;
@@ -152,7 +157,9 @@ private:
     void ScanContacts();
     void AddContact(PairMap& now, Collider2D* ca, Collider2D* cb, const b2WorldManifold& wm, int points);
     void ScanKinematicContacts(PairMap& now);
-    void ComputeTriggers();
+    /// With `only`, the pairs touching a collider on that object (or its children) are recomputed
+    /// and the others kept as they are.
+    void ComputeTriggers(const GameObject* only = nullptr);
     void QueueReport(Kind k, const Pair& p);
     void Dispatch();
     class Receivers;

@@ -185,11 +185,23 @@ float Rigidbody2D::rotation() const {
 void Rigidbody2D::AddForce(Vec2 force, ForceMode2D mode) {
     if (Refuse("AddForce", {force.x, force.y}))
         return;
-    if (!body_ || bodyType_ != RigidbodyType2D::Dynamic)
+    if (bodyType_ != RigidbodyType2D::Dynamic)
         return;
-    if (mode == ForceMode2D::Impulse)
-        body_->ApplyLinearImpulseToCenter(B2(force), true);
-    else
+    if (mode == ForceMode2D::Impulse) {
+        // By the body's set mass: a body made or shown this frame has no shapes (and so no mass
+        // in the solver) until its colliders attach at the next step, and the impulse must not be lost.
+        Vec2 dv = force * (1.0f / mass_);
+        if (!body_) {
+            velocity_ = velocity_ + dv;
+            return;
+        }
+        body_->SetAwake(true);
+        body_->SetLinearVelocity(body_->GetLinearVelocity() + B2(dv));
+        if (movePosition_)
+            savedVelocity_ = savedVelocity_ + dv;
+        return;
+    }
+    if (body_)
         body_->ApplyForceToCenter(B2(force), true);
 }
 

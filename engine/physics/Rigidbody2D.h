@@ -96,6 +96,8 @@ public:
     Vec2 position() const;
     float rotation() const;
 
+    /// An impulse changes the velocity by impulse / mass at once, also for a body made or shown this
+    /// frame whose colliders are not attached yet.
     void AddForce(Vec2 force, ForceMode2D mode = ForceMode2D::Force);
     void AddForceAtPosition(Vec2 force, Vec2 worldPoint, ForceMode2D mode = ForceMode2D::Force);
     /// Newton metres (Force) or their impulse, counter-clockwise.

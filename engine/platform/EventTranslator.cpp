@@ -35,8 +35,32 @@ EventTranslator::Action EventTranslator::Translate(const SDL_Event& e, std::vect
         out.push_back(InputEvent::Quit());
         break;
     case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
             return Action::OutputChanged;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+            out.push_back(InputEvent::Of(InputEvent::Type::Background));
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+            out.push_back(InputEvent::Of(InputEvent::Type::Foreground));
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            out.push_back(InputEvent::Of(InputEvent::Type::FocusLost));
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            out.push_back(InputEvent::Of(InputEvent::Type::FocusGained));
+            break;
+        default:
+            break;
+        }
+        break;
+    case SDL_APP_WILLENTERBACKGROUND:
+        out.push_back(InputEvent::Of(InputEvent::Type::Background));
+        break;
+    case SDL_APP_DIDENTERFOREGROUND:
+        out.push_back(InputEvent::Of(InputEvent::Type::Foreground));
         break;
     case SDL_MOUSEBUTTONDOWN:
         if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)

@@ -16,6 +16,12 @@ GameView GameView::Fit(int outputWidth, int outputHeight) {
         if (v.width < 1)
             v.width = 1;
         v.x = (v.outputWidth - v.width) / 2;
+    } else if (int64_t(v.outputHeight) * 9 > int64_t(v.outputWidth) * 21) {
+        // Taller than 21:9 the scene would shrink to a strip: letterboxed to 21:9, centred.
+        v.height = int(std::lround(double(v.outputWidth) * 21.0 / 9.0));
+        if (v.height < 1)
+            v.height = 1;
+        v.y = (v.outputHeight - v.height) / 2;
     }
     return v;
 }

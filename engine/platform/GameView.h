@@ -12,8 +12,8 @@ struct GameView {
     int x = 0, y = 0;                      ///< top-left corner of the view inside the output
     int width = 0, height = 0;             ///< view size, pixels
 
-    /// Outputs wider than 9:16 get the view pillarboxed to 9:16 and centred; narrower or taller
-    /// outputs use all of it.
+    /// Outputs wider than 9:16 get the view pillarboxed to 9:16 and centred; outputs taller than
+    /// 9:21 get it letterboxed to 9:21 and centred; the shapes between use all of it.
     static GameView Fit(int outputWidth, int outputHeight);
 
     /// Output pixel (top-left origin) to game-view pixel (bottom-left origin, y up).

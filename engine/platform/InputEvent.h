@@ -16,6 +16,12 @@ struct InputEvent {
         KeyDown,     ///< `key` holds the key's name: "Escape", "Return", "Space", "A", "F1", ...
         Quit,        ///< the user closed the window or the OS asked the program to stop
         Resize,      ///< the game view changed size; `width` and `height` are the new size
+        /// Life cycle: the window was minimised (mobile: the app went to the background) or
+        /// restored; it lost or gained the keyboard focus while staying visible.
+        Background,
+        Foreground,
+        FocusLost,
+        FocusGained,
     };
     Type type = Type::PointerMove;
     Vec2 position;
@@ -29,6 +35,7 @@ struct InputEvent {
     static InputEvent KeyDown(std::string name) { return {Type::KeyDown, {}, false, std::move(name), 0, 0}; }
     static InputEvent Quit() { return {Type::Quit, {}, false, {}, 0, 0}; }
     static InputEvent Resize(int w, int h) { return {Type::Resize, {}, false, {}, w, h}; }
+    static InputEvent Of(Type t) { return {t, {}, false, {}, 0, 0}; }
 };
 
 } // namespace eng

@@ -77,4 +77,30 @@ bool NativeEventInjector::WindowResized(int w, int h) {
     return Push(e);
 }
 
+bool NativeEventInjector::AppLifeCycle(LifeCycle what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    switch (what) {
+    case LifeCycle::Minimized:
+        e.window.event = SDL_WINDOWEVENT_MINIMIZED;
+        break;
+    case LifeCycle::Restored:
+        e.window.event = SDL_WINDOWEVENT_RESTORED;
+        break;
+    case LifeCycle::FocusLost:
+        e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+        break;
+    case LifeCycle::FocusGained:
+        e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+        break;
+    case LifeCycle::WillEnterBackground:
+        e.type = SDL_APP_WILLENTERBACKGROUND;
+        break;
+    case LifeCycle::DidEnterForeground:
+        e.type = SDL_APP_DIDENTERFOREGROUND;
+        break;
+    }
+    return Push(e);
+}
+
 } // namespace eng

@@ -22,6 +22,16 @@ public:
     static bool Quit();
     /// The window changed size to `w`x`h` points.
     static bool WindowResized(int w, int h);
+    /// What the OS says as the app comes and goes.
+    enum class LifeCycle {
+        Minimized,
+        Restored,
+        FocusLost,
+        FocusGained,
+        WillEnterBackground,
+        DidEnterForeground
+    };
+    static bool AppLifeCycle(LifeCycle what);
 };
 
 } // namespace eng

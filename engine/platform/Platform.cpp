@@ -38,10 +38,22 @@ std::unique_ptr<Platform> Platform::Create(const PlatformOptions& options) {
     }
 
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        Log::Error("Cannot start the video system: ", SDL_GetError());
+        StartError() = std::string("no display to open a window on: ") + SDL_GetError();
+        Log::Error(StartError());
         return nullptr;
     }
     p->videoStarted_ = true;
+    // With no display SDL falls back to drivers that draw nowhere; a window there is never seen.
+    // They serve only when asked for by name (SDL_VIDEODRIVER), as tests do.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    std::string chosen = driver ? driver : "";
+    if ((chosen == "offscreen" || chosen == "dummy" || chosen.empty()) && !(asked && chosen == asked)) {
+        StartError() = "no display to open a window on (the only video driver is \"" + chosen +
+                       "\"); set DISPLAY or WAYLAND_DISPLAY, or run with --headless";
+        Log::Error(StartError());
+        return nullptr;
+    }
     int w = options.width > 0 ? options.width : 540, h = options.height > 0 ? options.height : 960;
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen)
@@ -49,7 +61,8 @@ std::unique_ptr<Platform> Platform::Create(const PlatformOptions& options) {
     p->window_ =
         SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!p->window_) {
-        Log::Error("Cannot open the window: ", SDL_GetError());
+        StartError() = std::string("cannot open the window: ") + SDL_GetError();
+        Log::Error(StartError());
         return nullptr;
     }
     SDL_SetWindowMinimumSize(p->window_, 180, 320);
@@ -59,6 +72,11 @@ std::unique_ptr<Platform> Platform::Create(const PlatformOptions& options) {
         return nullptr;
     p->Refit(nullptr);
     return p;
+}
+
+std::string& Platform::StartError() {
+    static std::string why;
+    return why;
 }
 
 Platform::~Platform() {

@@ -27,7 +27,11 @@ struct PlatformOptions {
 class Platform {
 public:
     /// Null, with the reason logged, when SDL or the window cannot be started.
+    /// A windowed start fails when there is no real display (only SDL's offscreen or dummy
+    /// driver, unless SDL_VIDEODRIVER names it).
     static std::unique_ptr<Platform> Create(const PlatformOptions& options);
+    /// Why the last Create failed, for the player.
+    static std::string& StartError();
     ~Platform();
     Platform(const Platform&) = delete;
     Platform& operator=(const Platform&) = delete;

@@ -179,12 +179,22 @@ TextRasterizer::Layout TextRasterizer::LayOut(std::string_view text, const TextS
     auto measure = [&](const std::string& s, bool emoji) {
         return emoji ? TextWidth(fonts.emoji, s) * layout.emojiScale : TextWidth(fonts.text, s);
     };
-    const float spaceWidth = measure(" ", false);
-    auto clustersWidth = [&](const std::vector<const TextRuns::Cluster*>& cs) {
+    // A line's width as it will be drawn: one run per font, measured whole, so kerning and the
+    // rounding of each glyph's advance count exactly as they will on screen.
+    auto drawnWidth = [&](const std::vector<const TextRuns::Cluster*>& cs) {
         float w = 0;
-        for (const auto* c : cs)
-            w += measure(c->utf8, c->kind == Kind::Emoji);
-        return w;
+        std::string run;
+        bool emoji = false;
+        for (const auto* c : cs) {
+            bool e = c->kind == Kind::Emoji;
+            if (!run.empty() && e != emoji) {
+                w += measure(run, emoji);
+                run.clear();
+            }
+            emoji = e;
+            run += c->utf8;
+        }
+        return run.empty() ? w : w + measure(run, emoji);
     };
 
     // Lines as cluster lists first, then merged into segments of one font each.
@@ -192,37 +202,37 @@ TextRasterizer::Layout TextRasterizer::LayOut(std::string_view text, const TextS
     static const TextRuns::Cluster kSpace{" ", Kind::Space};
     auto flushParagraph = [&](std::vector<Word>& words) {
         std::vector<const TextRuns::Cluster*> line;
-        float lineWidth = 0;
+        const bool wraps = style.wrapWidth > 0;
         for (Word& w : words) {
-            float ww = clustersWidth(w.clusters);
-            float sw = float(w.spacesBefore) * spaceWidth;
-            bool wraps = style.wrapWidth > 0;
-            if (wraps && !line.empty() && lineWidth + sw + ww > style.wrapWidth) {
-                rawLines.push_back(std::move(line));
-                line.clear();
-                lineWidth = 0;
-                sw = 0;
+            if (wraps && !line.empty()) {
+                std::vector<const TextRuns::Cluster*> longer = line;
+                longer.insert(longer.end(), size_t(w.spacesBefore), &kSpace);
+                longer.insert(longer.end(), w.clusters.begin(), w.clusters.end());
+                if (drawnWidth(longer) > style.wrapWidth) {
+                    rawLines.push_back(std::move(line));
+                    line.clear();
+                } else {
+                    line = std::move(longer);
+                    continue;
+                }
             } else {
-                for (int k = 0; k < w.spacesBefore; ++k)
-                    line.push_back(&kSpace);
-                lineWidth += sw;
+                line.insert(line.end(), size_t(w.spacesBefore), &kSpace);
             }
-            if (wraps && line.empty() && ww > style.wrapWidth) {
+            // Here the word starts the line (after any leading spaces of the paragraph).
+            if (wraps && drawnWidth(w.clusters) > style.wrapWidth) {
                 // A word wider than the box breaks between clusters.
                 for (const auto* c : w.clusters) {
-                    float cw = measure(c->utf8, c->kind == Kind::Emoji);
-                    if (!line.empty() && lineWidth + cw > style.wrapWidth) {
+                    line.push_back(c);
+                    if (line.size() > 1 && drawnWidth(line) > style.wrapWidth) {
+                        line.pop_back();
                         rawLines.push_back(std::move(line));
                         line.clear();
-                        lineWidth = 0;
+                        line.push_back(c);
                     }
-                    line.push_back(c);
-                    lineWidth += cw;
                 }
                 continue;
             }
             line.insert(line.end(), w.clusters.begin(), w.clusters.end());
-            lineWidth += ww;
         }
         rawLines.push_back(std::move(line));
         words.clear();

@@ -105,8 +105,13 @@ void AdvertView::Close() {
 void AdvertView::OnEnable() {
     overlay_ = RenderSystem::Get().AddOverlay([this](RenderDevice& d) { Draw(d); },
                                               kOverlayOrder + (format == AdFormat::Banner ? 0 : 1));
+    // Banners too: the strip takes its own taps, and pieces are kept out from under it.
+    EventSystem::Get().AddRaycaster(this);
+    if (format == AdFormat::Banner && !cover_)
+        cover_ = Screen::AddCover([this] { return ScreenCover{0, Area().h}; });
     if (format != AdFormat::Banner) {
-        EventSystem::Get().AddRaycaster(this);
+        // A full-screen advert takes the finger from the game.
+        EventSystem::Get().CancelGesture();
         if (!frozen_) {
             savedTimeScale_ = Time::timeScale;
             Time::timeScale = 0;
@@ -126,11 +131,15 @@ void AdvertView::OnDisable() {
     RenderSystem::Get().RemoveOverlay(overlay_);
     overlay_ = 0;
     EventSystem::Get().RemoveRaycaster(this);
+    Screen::RemoveCover(cover_);
+    cover_ = 0;
     Unfreeze();
 }
 
 void AdvertView::OnDestroy() {
     EventSystem::Get().RemoveRaycaster(this);
+    Screen::RemoveCover(cover_);
+    cover_ = 0;
 }
 
 void AdvertView::Update() {
@@ -146,6 +155,11 @@ void AdvertView::Update() {
 void AdvertView::Raycast(Vec2 screen, std::vector<RaycastResult>& out) {
     if (!IsActiveAndEnabled() || closed_)
         return;
+    if (format == AdFormat::Banner) {
+        if (Area().Contains(screen))
+            out.push_back({gameObject, kTopOrder, 0, screen});
+        return;
+    }
     if (CloseShown() && CloseRect().Contains(screen))
         out.push_back({gameObject->FindChild("closeBtn"), kTopOrder, 1, screen});
     // The rest of the advert swallows taps meant for the game below.

@@ -17,11 +17,12 @@ namespace eng {
 class RenderDevice;
 
 /// A placeholder advert on screen. Banners are a strip along the bottom that leaves the game
-/// playable. Interstitial and rewarded adverts cover the whole view (root object "Advert"),
-/// swallow every tap and count down `adSeconds` (setting, default 5) of real time before their
-/// close button (child "closeBtn") appears. Closing reports whether the countdown ran out. Like
-/// a phone that pauses the game under a full-screen advert, game time stands still (time scale 0)
-/// while one is shown, and the scale it had comes back when it closes.
+/// playable: the strip takes the taps that land on it and is left out of the screen's play area.
+/// Opening a full-screen advert calls off the gesture in progress. Interstitial and rewarded adverts cover
+/// the whole view (root object "Advert"), swallow every tap and count down `adSeconds` (setting, default 5)
+/// of real time before their close button (child "closeBtn") appears. Closing reports whether the countdown
+/// ran out. Like a phone that pauses the game under a full-screen advert, game time stands still (time scale
+/// 0) while one is shown, and the scale it had comes back when it closes.
 class AdvertView : public Component, public Raycaster, public IPointerClickHandler {
 public:
     /// A view object for `format` at the top of the scene; it survives scene loads.
@@ -60,6 +61,7 @@ private:
     void Unfreeze();
 
     int overlay_ = 0;
+    int cover_ = 0; ///< a banner's strip, kept out of the play area
     bool closed_ = false;
     bool frozen_ = false;
     float savedTimeScale_ = 1;

@@ -44,7 +44,9 @@ public:
 
     /// `done` hears the status on the main thread, in a later frame.
     virtual void CheckAndFixDependencies(std::function<void(DependencyStatus)> done) = 0;
-    /// Nothing is recorded until collection is enabled.
+    /// Events and properties logged before collection is first switched on or off wait, in order,
+    /// and are recorded when it is switched on (dropped when it is switched off); while it is off
+    /// nothing is recorded.
     virtual void SetAnalyticsCollectionEnabled(bool enabled) = 0;
     virtual void LogEvent(const std::string& name, const Params& params = {}) = 0;
     virtual void SetUserProperty(const std::string& name, const std::string& value) = 0;

@@ -65,19 +65,45 @@ void FileAnalytics::CheckAndFixDependencies(std::function<void(DependencyStatus)
     });
 }
 
-void FileAnalytics::LogEvent(const std::string& name, const Params& params) {
-    if (!enabled_)
+void FileAnalytics::SetAnalyticsCollectionEnabled(bool enabled) {
+    collection_ = enabled ? Collection::On : Collection::Off;
+    std::vector<nlohmann::json> waiting;
+    waiting.swap(waiting_);
+    if (enabled)
+        for (auto& line : waiting)
+            AppendLine(line);
+}
+
+void FileAnalytics::Record(nlohmann::json line) {
+    switch (collection_) {
+    case Collection::On:
+        AppendLine(line);
         return;
+    case Collection::Off:
+        return;
+    case Collection::Undecided:
+        // Start-up logs events before the dependency check has answered; they keep their own
+        // time and order.
+        if (waiting_.size() >= kMaxWaiting) {
+            if (!overflowLogged_)
+                Log::Warning("analytics: collection is still not switched on; the oldest events go");
+            overflowLogged_ = true;
+            waiting_.erase(waiting_.begin());
+        }
+        waiting_.push_back(std::move(line));
+        return;
+    }
+}
+
+void FileAnalytics::LogEvent(const std::string& name, const Params& params) {
     nlohmann::json p = nlohmann::json::object();
     for (auto& [k, v] : params)
         p[k] = v;
-    AppendLine({{"time", TimeStamp()}, {"event", name}, {"params", p}});
+    Record({{"time", TimeStamp()}, {"event", name}, {"params", p}});
 }
 
 void FileAnalytics::SetUserProperty(const std::string& name, const std::string& value) {
-    if (!enabled_)
-        return;
-    AppendLine({{"time", TimeStamp()}, {"userProperty", name}, {"value", value}});
+    Record({{"time", TimeStamp()}, {"userProperty", name}, {"value", value}});
 }
 
 void FileAnalytics::OnTokenReceived(std::function<void(const std::string& token)> handler) {

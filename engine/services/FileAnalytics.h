@@ -13,7 +13,7 @@ namespace eng {
 class FileAnalytics : public AnalyticsService {
 public:
     void CheckAndFixDependencies(std::function<void(DependencyStatus)> done) override;
-    void SetAnalyticsCollectionEnabled(bool enabled) override { enabled_ = enabled; }
+    void SetAnalyticsCollectionEnabled(bool enabled) override;
     void LogEvent(const std::string& name, const Params& params = {}) override;
     void SetUserProperty(const std::string& name, const std::string& value) override;
     void OnTokenReceived(std::function<void(const std::string& token)> handler) override;
@@ -26,8 +26,15 @@ public:
     /// UTC now as "yyyy-MM-ddTHH:mm:ss.fffZ".
     static std::string TimeStamp();
 
+    /// Lines kept while collection is undecided; past this the oldest go (logged once).
+    static constexpr std::size_t kMaxWaiting = 10000;
+
 private:
-    bool enabled_ = false;
+    enum class Collection { Undecided, On, Off };
+    void Record(nlohmann::json line);
+    Collection collection_ = Collection::Undecided;
+    std::vector<nlohmann::json> waiting_;
+    bool overflowLogged_ = false;
     std::function<void(const PushMessage&)> onMessage_;
 };
 

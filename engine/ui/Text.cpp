@@ -4,6 +4,7 @@
 #include "engine/platform/RenderDevice.h"
 #include "engine/platform/TextRasterizer.h"
 #include "engine/platform/TextRuns.h"
+#include "engine/ui/RectTransform.h"
 
 #include <algorithm>
 #include <cmath>
@@ -53,43 +54,65 @@ TextStyle Text::StyleAt(float pixels, float wrapPixels) const {
     return s;
 }
 
-Vec2 Text::BlockSize(float size, float width) const {
-    if (text.empty() || size <= 0)
-        return {};
-    TextStyle s = StyleAt(size, width);
-    s.color = Color::White();
-    return TextRasterizer::Measure(text, s);
+float Text::DrawScale(float pixelScale) const {
+    if (pixelScale > 0)
+        return pixelScale;
+    auto layout = RectTransform::Resolve(gameObject);
+    float scale = layout ? layout->PixelScale() : 0;
+    return scale > 0 ? scale : 1;
 }
 
-float Text::FittedFontSize(Vec2 box) const {
+Vec2 Text::BlockSize(float size, float width, float pixelScale) const {
+    if (text.empty() || size <= 0)
+        return {};
+    // The pixels it is drawn with: fonts do not scale linearly, so a block is measured at the
+    // size the screen will show, then brought back to canvas units.
+    float scale = DrawScale(pixelScale);
+    float pixels = std::clamp(std::round(size * scale), 1.0f, kMaxPixels);
+    TextStyle s = StyleAt(pixels, width * pixels / size);
+    s.color = Color::White();
+    return TextRasterizer::Measure(text, s) * (size / pixels);
+}
+
+float Text::FittedFontSize(Vec2 box, float pixelScale) const {
     if (!bestFit || text.empty() || fontSize <= 0)
         return fontSize;
-    if (fitText_ == text && fitBox_ == box && fitFor_ == fontSize)
+    float scale = DrawScale(pixelScale);
+    if (fitText_ == text && fitBox_ == box && fitFor_ == fontSize && fitScale_ == scale)
         return fitResult_;
-    float lo = std::min(minFontSize, fontSize), size = fontSize;
-    // Halving the gap finds the largest size that fits in a few measurements.
+    // Within half a screen pixel: what is drawn is whole pixels.
+    const float slack = 0.5f / scale;
     auto fits = [&](float s) {
-        Vec2 b = BlockSize(s, box.x);
-        return b.x <= box.x + 0.5f && b.y <= box.y + 0.5f;
+        Vec2 b = BlockSize(s, box.x, scale);
+        return b.x <= box.x + slack && b.y <= box.y + slack;
     };
-    if (!fits(size)) {
-        float hi = size;
-        size = lo;
-        if (fits(lo)) {
-            for (int i = 0; i < 8 && hi - lo > 0.5f; ++i) {
-                float mid = (lo + hi) * 0.5f;
-                if (fits(mid))
+    float result = fontSize;
+    if (!fits(fontSize)) {
+        // Whole sizes, as drawn: the largest that fits, found by halving, then a look at the
+        // sizes just above (wrapping can make a larger size fit where a smaller one does not).
+        int lo = std::max(1, int(std::ceil(std::min(minFontSize, fontSize))));
+        int hi = int(std::ceil(fontSize)) - 1;
+        if (hi < lo || !fits(float(lo))) {
+            result = std::min(minFontSize, fontSize);
+        } else {
+            while (lo < hi) {
+                int mid = (lo + hi + 1) / 2;
+                if (fits(float(mid)))
                     lo = mid;
                 else
-                    hi = mid;
+                    hi = mid - 1;
             }
-            size = lo;
+            for (int up = lo + 1; up <= lo + 3 && float(up) < fontSize; ++up)
+                if (fits(float(up)))
+                    lo = up;
+            result = float(lo);
         }
     }
     fitText_ = text;
     fitBox_ = box;
     fitFor_ = fontSize;
-    fitResult_ = std::floor(size);
+    fitScale_ = scale;
+    fitResult_ = result;
     return fitResult_;
 }
 
@@ -101,7 +124,7 @@ void Text::DrawUI(RenderDevice& device, const UIRect& layout, float alpha) {
     float scale = layout.PixelScale();
     if (scale <= 0)
         return;
-    float size = FittedFontSize({r.w, r.h});
+    float size = FittedFontSize({r.w, r.h}, scale);
     float pixels = std::clamp(std::round(size * scale), 1.0f, kMaxPixels);
     TextStyle style = StyleAt(pixels, r.w * pixels / size);
     if (!texture_.Valid() || builtText_ != text || !(builtStyle_ == style) || builtDevice_ != &device) {

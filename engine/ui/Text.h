@@ -37,16 +37,22 @@ public:
     float minFontSize = 12;
     float lineSpacing = 1;
 
-    /// Font size used in a rectangle of `size` canvas units (fontSize unless best fit shrinks it).
-    float FittedFontSize(Vec2 size) const;
-    /// Size of the text block at `fontSize` for a rectangle `width` wide (wrapping applies).
-    Vec2 BlockSize(float size, float width) const;
+    /// Font size used in a rectangle of `size` canvas units (fontSize unless best fit shrinks it):
+    /// the largest whole size whose block, laid out and measured exactly as it will be drawn at
+    /// `pixelScale` screen pixels per canvas unit, fits the rectangle; minFontSize when none does.
+    /// A pixelScale of 0 takes the scale the text is drawn at now (1 outside a canvas).
+    float FittedFontSize(Vec2 size, float pixelScale = 0) const;
+    /// Size of the text block at `fontSize` for a rectangle `width` wide (wrapping applies), in
+    /// canvas units, as drawn at `pixelScale` (0: the scale the text is drawn at now).
+    Vec2 BlockSize(float size, float width, float pixelScale = 0) const;
 
     void DrawUI(RenderDevice& device, const UIRect& layout, float alpha) override;
     static void Reflect(Fields<Text>& f);
 
 private:
     bool HasEmoji() const;
+    /// `pixelScale`, or when 0 the screen pixels per canvas unit the text is drawn at now.
+    float DrawScale(float pixelScale) const;
     TextStyle StyleAt(float pixels, float wrapPixels) const;
 
     Texture texture_;
@@ -58,7 +64,7 @@ private:
     // Best fit measures repeatedly; the last answer is kept.
     mutable std::string fitText_;
     mutable Vec2 fitBox_;
-    mutable float fitFor_ = -1, fitResult_ = 0;
+    mutable float fitFor_ = -1, fitResult_ = 0, fitScale_ = 0;
 };
 
 } // namespace eng

@@ -163,7 +163,8 @@ void ConnectPoint::OnEndDrag(eng::PointerEventData& e) {
         return;
     isDragging_ = false;
     eng::Vec3 p;
-    if (!ToWorld(e.position, p))
+    // A drag called off by a panel ends on its own point: no join.
+    if (e.cancelled || !ToWorld(e.position, p))
         p = AnchorPosition();
     if (PositionAction cb = endDrag)
         cb(p);

@@ -28,4 +28,9 @@ struct DragLevelKit {
     static eng::Collider2D* ColliderOf(const eng::Component* c);
     /// The object's name, "" for none: levels compare contact reports by name.
     static const char* NameOf(const eng::Component* c);
+    /// Before `placed` locks with its centre at `at`: every loose piece of the level (one whose
+    /// drag component is still enabled) that the placed one would cover slides aside to the
+    /// nearest free spot in the play area, so no piece is ever buried under a placed one. For
+    /// every level whose missed drops stay where they fall.
+    static void MakeRoom(const eng::Component* placed, eng::Vec3 at);
 };

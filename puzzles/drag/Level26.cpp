@@ -60,6 +60,7 @@ void Level26::EndDrag(int index) {
         to.x = p.x;
         to.y = p.y;
     }
+    DragLevelKit::MakeRoom(d, to);
     eng::Tweener::Move(d->gameObject, to, 0.2f)->OnComplete([this, index] {
         Q26DragEntry& placed = dragObjs[index];
         ++correctCount;

@@ -34,6 +34,7 @@ void Level5::CheckLevelCondition() {
         eng::Collider2D* target = dragObjs[i].checkPoint.Get();
         if (!d || !target || !BoxCheck::Overlap(DragLevelKit::ColliderOf(d), target))
             continue;
+        DragLevelKit::MakeRoom(d, target->transform().Position());
         eng::Tweener::Move(d->gameObject, target->transform().Position(), 0.2f);
         d->SetEnabled(false);
         correctIndex = static_cast<int>(i);

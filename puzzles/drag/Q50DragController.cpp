@@ -24,18 +24,25 @@ void Q50DragController::OnBeginDrag(eng::PointerEventData& e) {
     if (!DragPointer::ToWorld(e.pressPosition, p))
         return;
     diffPos = p - transform().Position();
+    dragStart_ = transform().Position();
     isDragging = true;
 }
 
 void Q50DragController::OnDrag(eng::PointerEventData& e) {
-    eng::Vec3 p;
-    if (!isDragging || !DragPointer::ToWorld(e.position, p))
-        return;
-    transform().SetPosition(eng::Vec3(p.x - diffPos.x, p.y - diffPos.y, 0));
+    if (isDragging)
+        DragPointer::Follow(gameObject, diffPos, e.position);
 }
 
-void Q50DragController::OnEndDrag(eng::PointerEventData&) {
+void Q50DragController::OnEndDrag(eng::PointerEventData& e) {
+    if (!isDragging)
+        return;
+    // Called off by a panel or advert opening over the level: no drop where the finger was.
+    if (e.cancelled)
+        transform().SetPosition(dragStart_);
+    else
+        DragPointer::Follow(gameObject, diffPos, e.position);
     isDragging = false;
+    DragPointer::Settle(gameObject);
 }
 
 void Q50DragController::OnTriggerStay2D(eng::Collider2D* other) {

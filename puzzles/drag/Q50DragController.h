@@ -34,5 +34,7 @@ public:
     static void Reflect(eng::Fields<Q50DragController>& f);
 
 private:
+    /// Where the piece lay when the drag began: a called-off drag puts it back there.
+    eng::Vec3 dragStart_;
     void Report(eng::Collider2D* other, bool inside);
 };

@@ -36,20 +36,27 @@ void Q9DragController::OnBeginDrag(eng::PointerEventData& e) {
         return;
     isDragging = true;
     diffPos = p - transform().Position();
+    dragStart_ = transform().Position();
     if (startCallback)
         startCallback(index);
     firstCollision = true;
 }
 
 void Q9DragController::OnDrag(eng::PointerEventData& e) {
-    eng::Vec3 p;
-    if (!isDragging || !DragPointer::ToWorld(e.position, p))
-        return;
-    transform().SetPosition(eng::Vec3(p.x - diffPos.x, p.y - diffPos.y, 0));
+    if (isDragging)
+        DragPointer::Follow(gameObject, diffPos, e.position);
 }
 
-void Q9DragController::OnEndDrag(eng::PointerEventData&) {
+void Q9DragController::OnEndDrag(eng::PointerEventData& e) {
+    if (!isDragging)
+        return;
+    // Called off by a panel or advert opening over the level: no drop where the finger was.
+    if (e.cancelled)
+        transform().SetPosition(dragStart_);
+    else
+        DragPointer::Follow(gameObject, diffPos, e.position);
     isDragging = false;
+    DragPointer::Settle(gameObject);
     if (finishDragCallback)
         finishDragCallback(index);
 }

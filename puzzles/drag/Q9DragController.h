@@ -67,6 +67,8 @@ public:
     static void Reflect(eng::Fields<Q9DragController>& f);
 
 private:
+    /// Where the piece lay when the drag began: a called-off drag puts it back there.
+    eng::Vec3 dragStart_;
     enum class Contact { Enter, Stay, Exit };
     void Report(eng::Collider2D* other, Contact contact);
 };

@@ -51,6 +51,9 @@ void LinesDrawer::Start() {
 void LinesDrawer::Update() {
     // While the game is paused its panels take the finger; a stroke behind them would stay in the
     // level with its physics stopped.
+    // A stroke called off by a panel or advert opening over the level leaves no line.
+    if (currentLine && eng::Input::PointerCancelled())
+        DropStroke();
     if (eng::Input::GetMouseButtonDown(0) && eng::Time::timeScale > 0 && !PressTakenByScreen())
         BeginDraw();
     // A stroke held on while the pause panel opens waits under it instead of drawing on.
@@ -119,6 +122,12 @@ void LinesDrawer::Draw() {
     // The callback may have ended drawing (a level that is over switches the drawer off).
     if (Line* still = currentLine.Get())
         still->AddPoint(p);
+}
+
+void LinesDrawer::DropStroke() {
+    if (Line* line = currentLine.Get())
+        eng::Destroy(line->gameObject);
+    currentLine.Reset();
 }
 
 void LinesDrawer::EndDraw() {

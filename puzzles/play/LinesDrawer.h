@@ -51,6 +51,8 @@ public:
     void BeginDraw();
     void Draw();
     void EndDraw();
+    /// Throws the stroke in progress away.
+    void DropStroke();
 
     void Start() override;
     void Update() override;

@@ -136,6 +136,28 @@ TEST_F(RecordRunTest, AFreshFolderGetsANewRecordAndDamagedOnesAreKeptAside) {
     EXPECT_EQ(Run(r), 0) << Read(dir_ / "stderr.txt");
 }
 
+TEST_F(RecordRunTest, EventsFromTheFirstFrameOnAreWrittenInTheOrderTheyHappened) {
+    auto events = [this] {
+        std::vector<std::string> out;
+        std::ifstream in(dir_ / "analytics.jsonl");
+        std::string line;
+        while (std::getline(in, line)) {
+            json j = json::parse(line, nullptr, false);
+            if (j.contains("event"))
+                out.push_back(j["event"]);
+        }
+        return out;
+    };
+    json r;
+    ASSERT_EQ(Run(r), 0) << Read(dir_ / "stderr.txt");
+    // The first launch starts level 1 and shows the main scene before collection is switched on.
+    using V = std::vector<std::string>;
+    EXPECT_EQ(events(), (V{"start_level_1", "screen_loaded_home", "screen_loading_splash"}));
+    ASSERT_EQ(Run(r), 0) << Read(dir_ / "stderr.txt");
+    EXPECT_EQ(events(), (V{"start_level_1", "screen_loaded_home", "screen_loading_splash",
+                           "screen_loaded_home", "screen_loading_splash"}));
+}
+
 TEST_F(RecordRunTest, ASecondGameOnTheSameFolderIsRefused) {
     pid_t first = Spawn({"--frames", "100000000"});
     ASSERT_GT(first, 0);

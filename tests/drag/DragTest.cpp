@@ -2,7 +2,10 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "puzzles/drag/BoxCheck.h"
+#include "puzzles/drag/DragLevelKit.h"
 #include "puzzles/drag/DragObject.h"
+#include "puzzles/drag/DragPointer.h"
 #include "puzzles/drag/Q50DragController.h"
 #include "puzzles/drag/Q9DragController.h"
 
@@ -321,4 +324,105 @@ TEST_F(DragTest, MoveToOriginalFromTheStartCompletesAtOnceEvenWhilePaused) {
     Frames(7);
     EXPECT_EQ(finished, 2);
     EXPECT_EQ(q9->transform().Position(), Vec3(1, 2, 0));
+}
+
+TEST_F(DragTest, EveryPieceIsPutBackByACalledOffDragAndKeptInThePlayArea) {
+    struct Kind {
+        const char* what;
+        void (*add)(GameObject*);
+    } kinds[] = {
+        {"DragObject", [](GameObject* o) { o->AddComponent<DragObject>(); }},
+        {"Q9DragController", [](GameObject* o) { o->AddComponent<Q9DragController>(); }},
+        {"Q50DragController", [](GameObject* o) { o->AddComponent<Q50DragController>(); }},
+    };
+    // A bar over the top 192 px (one unit) and a strip over the bottom 96 px (half a unit).
+    int cover = eng::Screen::AddCover([] { return eng::ScreenCover{192, 96}; });
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.what);
+        GameObject* piece = Piece(k.what, {1, 1});
+        k.add(piece);
+        Frame();
+        // Called off halfway: back where it was picked up.
+        Drag({1, 1}, {2, -1}, 4, false);
+        EXPECT_NEAR(piece->transform.Position().x, 2, 1e-3);
+        EventSystem::Get().CancelGesture();
+        EXPECT_NEAR(piece->transform.Position().x, 1, 1e-3);
+        EXPECT_NEAR(piece->transform.Position().y, 1, 1e-3);
+        Frame({InputEvent::PointerMove(Screen({3, -3}), true)});
+        Frame({InputEvent::PointerUp(Screen({3, -3}))});
+        EXPECT_NEAR(piece->transform.Position().x, 1, 1e-3);
+
+        // Pulled under the bar, then off the side and under the strip: the whole box (half size
+        // 0.5) stays in view; the view is 5.625 wide and 10 tall around the origin.
+        Drag({1, 1}, {1, 4.9f});
+        EXPECT_NEAR(piece->transform.Position().y, 5 - 1 - 0.5f, 1e-3);
+        Drag({1, 3.5f}, {9, -9});
+        EXPECT_NEAR(piece->transform.Position().x, 2.8125f - 0.5f, 1e-3);
+        EXPECT_NEAR(piece->transform.Position().y, -5 + 0.5f + 0.5f, 1e-3);
+        Destroy(piece);
+        Frame();
+    }
+    eng::Screen::RemoveCover(cover);
+}
+
+TEST_F(DragTest, ADropIsJudgedOnTheOverlapsWhereThePieceLiesAtTheLift) {
+    // The last move and the lift come in one frame, after that frame's physics step: the level
+    // must still hear that the piece now lies on the area, and that it left the one it crossed.
+    Area("PointCheckOverlap", {1.5f, 0});
+    GameObject* piece = Piece("Mask", {-1.5f, 0});
+    auto* d = piece->AddComponent<DragObject>();
+    d->isCheckCollision = true;
+    bool inside = false;
+    bool insideAtLift = false;
+    d->SetDragCallback(
+        nullptr, [&] { insideAtLift = inside; }, [&](const std::string&, bool in) { inside = in; });
+    Frame();
+    Frame({InputEvent::PointerDown(Screen({-1.5f, 0}))});
+    Frame({InputEvent::PointerMove(Screen({-1, 0}), true)});
+    Frame({InputEvent::PointerMove(Screen({1.5f, 0}), true), InputEvent::PointerUp(Screen({1.5f, 0}))});
+    EXPECT_TRUE(insideAtLift);
+
+    // Through the area and out again within one frame: not inside at the lift.
+    Frame({InputEvent::PointerDown(Screen({1.5f, 0}))});
+    Frame({InputEvent::PointerMove(Screen({1.7f, 0}), true)});
+    Frames(2);
+    EXPECT_TRUE(inside);
+    Frame({InputEvent::PointerMove(Screen({-2, 2}), true), InputEvent::PointerUp(Screen({-2, 2}))});
+    EXPECT_FALSE(insideAtLift);
+}
+
+TEST_F(DragTest, APieceLockingOnItsSlotMovesTheLoosePiecesItWouldCoverAside) {
+    GameObject* level = GameObject::New("Level");
+    auto add = [&](const char* name, Vec2 at) {
+        GameObject* o = Piece(name, at);
+        o->SetParent(level, true);
+        return o->AddComponent<DragObject>();
+    };
+    DragObject* placed = add("placed", {-2, -3});
+    DragObject* under = add("under", {0.3f, 0.2f}); // on the slot: must move
+    DragObject* touching = add("touching", {1, 0}); // edge to edge with the slot: stays
+    DragObject* second = add("second", {-2, 3});
+    DragObject* locked = add("locked", {-0.2f, -0.3f});  // already placed: stays
+    DragObject* edge = add("edge", {2.3125f - 0.1f, 0}); // would be pushed off view: goes the other way
+    locked->SetEnabled(false);
+    Frame();
+    DragLevelKit::MakeRoom(placed, {0, 0, 0});
+    DragLevelKit::MakeRoom(second, {2.3125f, 0, 0}); // a slot at the right edge of the view
+    Frames(30);
+    auto box = [](DragObject* d) { return DragPointer::BoxOf(d->gameObject); };
+    eng::Bounds slot{{0, 0}, {0.5f, 0.5f}};
+    eng::Bounds u = box(under);
+    EXPECT_TRUE(u.min().y >= slot.max().y || u.max().y <= slot.min().y || u.min().x >= slot.max().x ||
+                u.max().x <= slot.min().x);
+    // The shortest way out of the slot: right, by 0.75 (up would take 0.85).
+    EXPECT_NEAR(under->transform().Position().x, 1.05f, 1e-3);
+    EXPECT_NEAR(under->transform().Position().y, 0.2f, 1e-3);
+    EXPECT_NEAR(locked->transform().Position().x, -0.2f, 1e-3);
+    EXPECT_NEAR(touching->transform().Position().x, 1, 1e-3);
+    // The edge piece was under the second slot; right is off view, so it goes left or up/down.
+    eng::Bounds rightSlot{{2.3125f, 0}, {0.5f, 0.5f}};
+    eng::Bounds e = box(edge);
+    EXPECT_TRUE(e.max().x <= rightSlot.min().x || e.min().y >= rightSlot.max().y ||
+                e.max().y <= rightSlot.min().y);
+    EXPECT_LE(e.max().x, 2.8125f + 1e-3f);
 }

@@ -41,7 +41,7 @@ public:
     void OnPointerClick(PointerEventData&) override { Rec("click"); }
     void OnBeginDrag(PointerEventData&) override { Rec("begin"); }
     void OnDrag(PointerEventData&) override { Rec("drag"); }
-    void OnEndDrag(PointerEventData&) override { Rec("end"); }
+    void OnEndDrag(PointerEventData& e) override { Rec(e.cancelled ? "cancelled" : "end"); }
 };
 } // namespace
 
@@ -95,6 +95,41 @@ TEST_F(EventSystemTest, ShortPressIsAClickLongMoveIsADragOnThePressedObject) {
           InputEvent::PointerUp({300, 300})});
     EXPECT_EQ(Take(), (V{"a.down", "a.up"}));
     EventSystem::Get().dragThreshold = 10;
+}
+
+TEST_F(EventSystemTest, ACalledOffGestureEndsItsDragAndReachesNobodyAfter) {
+    GameObject* a = GameObject::New("a");
+    a->AddComponent<Clicky>();
+    world.targets = {{a, {100, 100}, 0}};
+    Frames(1);
+    // A drag called off (a panel opening over the scene): its end says so, then the rest of the
+    // gesture goes nowhere and polled input reads the button as up, with no lift.
+    Send({InputEvent::PointerDown({100, 100})});
+    Send({InputEvent::PointerMove({140, 100}, true)});
+    EventSystem::Get().CancelGesture();
+    EXPECT_FALSE(Input::GetMouseButton(0));
+    EXPECT_TRUE(Input::PointerCancelled());
+    Send({InputEvent::PointerMove({300, 300}, true)});
+    EXPECT_FALSE(Input::GetMouseButton(0));
+    Send({InputEvent::PointerUp({300, 300})});
+    EXPECT_FALSE(Input::GetMouseButtonUp(0));
+    EXPECT_EQ(Take(), (V{"a.down", "a.begin", "a.drag", "a.cancelled"}));
+    EXPECT_FALSE(EventSystem::Get().Dragging());
+
+    // A press called off before it moved gets no click; the next press is a gesture of its own.
+    Send({InputEvent::PointerDown({100, 100})});
+    EventSystem::Get().CancelGesture();
+    Send({InputEvent::PointerUp({100, 100})});
+    EXPECT_EQ(Take(), (V{"a.down"}));
+    Send({InputEvent::PointerDown({100, 100})});
+    EXPECT_FALSE(Input::PointerCancelled());
+    Send({InputEvent::PointerUp({100, 100})});
+    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+    EXPECT_EQ(Take(), (V{"a.down", "a.up", "a.click"}));
+
+    // Nothing in progress: nothing happens.
+    EventSystem::Get().CancelGesture();
+    EXPECT_TRUE(Take().empty());
 }
 
 TEST_F(EventSystemTest, UiComesFirstThenHigherSortingOrderAndEventsBubbleToParents) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Layers.h"
 #include "engine/core/Template.h"
+#include "engine/input/EventSystem.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/EdgeCollider2D.h"
@@ -198,4 +199,25 @@ TEST_F(LinesTest, NoStrokeBeginsWhileTheGameIsPaused) {
     EXPECT_TRUE(Lines().empty());
     EXPECT_EQ(started, 0);
     EXPECT_EQ(ended, 0);
+}
+
+TEST_F(LinesTest, AStrokeCalledOffByAPanelLeavesNoLine) {
+    Press({-1, 0});
+    Hold({0, 0});
+    Hold({0.5f, 0});
+    ASSERT_NE(drawer->CurrentLine(), nullptr);
+    EventSystem::Get().CancelGesture();
+    Hold({1, 0});
+    Hold({1.5f, 0});
+    Release({1.5f, 0});
+    EXPECT_EQ(drawer->CurrentLine(), nullptr);
+    EXPECT_TRUE(Lines().empty());
+    EXPECT_EQ(ended, 0);
+    // The next stroke draws as usual.
+    Press({-1, 1});
+    Hold({0, 1});
+    Hold({1, 1});
+    Release({1, 1});
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(Lines().size(), 1u);
 }

@@ -7,6 +7,7 @@
 #include "engine/locale/LocalizationManager.h"
 #include "engine/locale/Localize.h"
 #include "engine/locale/SetLanguage.h"
+#include "engine/render/TextMesh.h"
 #include "engine/storage/Preferences.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
@@ -121,6 +122,23 @@ TEST_F(LocalizationTest, ParametersAreFilledInByName) {
         EXPECT_EQ(LM::ApplyParameters(c.text, c.params), c.want) << c.text;
 }
 
+TEST_F(LocalizationTest, AMarkNeverStartsALineOnItsOwn) {
+    const std::string nb = "\u00a0";
+    struct Case {
+        std::string text, want;
+    } cases[] = {
+        {"À bientôt !", "À bientôt" + nb + "!"},
+        {"Prêt ? Allez : go ; fin", "Prêt" + nb + "? Allez" + nb + ": go" + nb + "; fin"},
+        {"« Bravo »", "«" + nb + "Bravo" + nb + "»"},
+        {"See you soon!", "See you soon!"},
+        {"¡Hola! ¿Qué tal?", "¡Hola! ¿Qué tal?"},
+        {"a  !", "a " + nb + "!"},
+        {"!", "!"},
+    };
+    for (auto& c : cases)
+        EXPECT_EQ(Localize::KeepMarksWithWords(c.text), c.want) << c.text;
+}
+
 TEST_F(LocalizationTest, TermsComeFromTheLanguageFilesWithFallbacks) {
     EXPECT_EQ(LM::CurrentLanguageCode(), "en");
     EXPECT_EQ(LM::Localize("PLAY", {{"LEVEL_INDEX", "4"}}), "Play level 4");
@@ -159,13 +177,22 @@ TEST_F(LocalizationTest, ALanguageChangeRelocalizesLiveTextsAtOnce) {
     GameObject::New("Text", btn)->AddComponent<Text>();
     auto* onButton = btn->AddComponent<Localize>();
     onButton->SetTerm("HOME_TITLE");
+    // A sentence placed in the world (no Text anywhere) is written on its TextMesh.
+    GameObject* sign = GameObject::New("sign");
+    auto* signText = GameObject::New("t", sign)->AddComponent<TextMesh>();
+    signText->text = "authored";
+    auto* onSign = sign->AddComponent<Localize>();
+    onSign->SetTerm("PLAY");
+    onSign->SetParameter("LEVEL_INDEX", 3);
     EXPECT_EQ(Shown(play), "Play level 7");
     EXPECT_EQ(btn->FindChild("Text")->GetComponent<Text>()->text, "Mindloom");
+    EXPECT_EQ(signText->text, "Play level 3");
 
     int changes = 0;
     int id = LM::AddLanguageChangedListener([&] { ++changes; });
     ASSERT_TRUE(LM::SetLanguageCode("fr"));
     EXPECT_EQ(Shown(play), "Jouer le niveau 7");
+    EXPECT_EQ(signText->text, "Jouer le niveau 3");
     EXPECT_EQ(changes, 1);
     hidden->gameObject->SetActive(true); // texts that were hidden catch up when shown
     EXPECT_EQ(Shown(hidden), "Jouer le niveau 9");

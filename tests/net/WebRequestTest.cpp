@@ -24,7 +24,10 @@ bool WaitDone(const WebRequest& r, double seconds = 10) {
 
 class WebRequestTest : public ::testing::Test {
 protected:
-    void TearDown() override { Application::SetOffline(false); }
+    void TearDown() override {
+        Application::SetOffline(false);
+        Application::SetHeadless(false);
+    }
     LocalServer server;
 };
 
@@ -120,6 +123,41 @@ TEST_F(WebRequestTest, OfflineAsksOnlyLoopbackHosts) {
     auto near = WebRequest::Get(server.Url("/time"));
     ASSERT_TRUE(WaitDone(*near));
     EXPECT_TRUE(near->succeeded()) << near->error();
+}
+
+TEST_F(WebRequestTest, HeadlessPollsSeeAQuickReplyAtOnceAndGiveUpOnASilentServer) {
+    server.Json("/time", "T");
+    server.Slow("/silent", 30);
+    Application::SetHeadless(true);
+    struct Case {
+        const char* name;
+        std::string path;
+        bool ok;
+    } cases[] = {{"answered", "/time", true}, {"never answered", "/silent", false}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::atomic<int> told{0};
+        std::string toldError;
+        WebRequest::Options o;
+        o.timeoutSeconds = 60;
+        o.headlessWaitSeconds = c.ok ? 10 : 0.2;
+        o.onWorkerDone = [&](const WebRequest::Result& r) {
+            toldError = r.error;
+            ++told;
+        };
+        auto r = WebRequest::Get(server.Url(c.path), o);
+        // The first poll decides: the reply, or the failure once the bound has passed.
+        EXPECT_TRUE(r->isDone());
+        EXPECT_EQ(r->succeeded(), c.ok) << r->error();
+        EXPECT_EQ(told, 1);
+        EXPECT_EQ(toldError, r->error());
+        if (c.ok)
+            EXPECT_EQ(r->text(), "T");
+        else
+            EXPECT_EQ(r->error(), "no reply within 0.2 s");
+        r.reset(); // the abandoned transfer stops without waiting for the server
+        EXPECT_EQ(told, 1);
+    }
 }
 
 TEST_F(WebRequestTest, WorkerCompletionRunsOffTheMainThreadAndMainThreadPostsRunInOrder) {

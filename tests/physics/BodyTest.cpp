@@ -45,6 +45,28 @@ TEST_F(BodyTest, ForcesChangeVelocityByMass) {
     }
 }
 
+TEST_F(BodyTest, AnImpulseGivenBeforeTheBodyIsSimulatedIsItsStartingVelocity) {
+    // A pooled bullet is shown and fired in the same frame: its body is made at the next step.
+    for (bool shownAgain : {false, true}) {
+        SCOPED_TRACE(shownAgain);
+        Fresh();
+        Rigidbody2D* rb = Floating("bullet", {0, 0}, 0.5f);
+        if (shownAgain) {
+            Steps(1);
+            rb->gameObject->SetActive(false);
+            Steps(1);
+            rb->gameObject->SetActive(true);
+        }
+        rb->SetVelocity({0, 0});
+        rb->AddForce({1, 0.5f}, ForceMode2D::Impulse);
+        EXPECT_NEAR(rb->velocity().x, 2, 1e-4);
+        Steps(1);
+        EXPECT_NEAR(rb->velocity().x, 2, 1e-4);
+        EXPECT_NEAR(rb->velocity().y, 1, 1e-4);
+        EXPECT_GT(rb->position().x, 0.03f);
+    }
+}
+
 TEST_F(BodyTest, GravityScaleSleepAndWake) {
     Rigidbody2D* rb = Floating("b", {0, 0});
     Steps(10);

@@ -408,3 +408,32 @@ TEST_F(ContactTest, SwitchingTheTriggerFlagChangesTheKindOfContact) {
 }
 
 } // namespace
+
+TEST_F(ContactTest, RefreshingOneObjectsTriggersReportsOnlyItsChangesAtOnce) {
+    GameObject* area = Box("PointCheckOverlap", {0, 0}, {2, 2}, std::nullopt, true);
+    GameObject* piece = Box("piece", {5, 0}, {1, 1}, std::nullopt, false);
+    GameObject* other = Box("other", {0.5f, 0.5f}, {1, 1}, std::nullopt, false);
+    Steps(2);
+    ProbeOf(area)->log.clear();
+    ProbeOf(other)->log.clear();
+
+    // Moved by code between steps: the refresh sees it there before any step runs.
+    piece->transform.localPosition = {0.5f, 0, 0};
+    PhysicsWorld2D::Get().RefreshTriggers(piece);
+    EXPECT_EQ(ProbeOf(piece)->log, (std::vector<std::string>{"TriggerEnter:PointCheckOverlap"}));
+    EXPECT_TRUE(PhysicsWorld2D::Get().IsTouching(area->GetComponent<Collider2D>(),
+                                                 piece->GetComponent<Collider2D>()));
+    // The pair is known now: the next step goes on with a stay, not a second enter.
+    Steps(1);
+    EXPECT_EQ(ProbeOf(piece)->log,
+              (std::vector<std::string>{"TriggerEnter:PointCheckOverlap", "TriggerStay:PointCheckOverlap"}));
+    piece->transform.localPosition = {5, 0, 0};
+    PhysicsWorld2D::Get().RefreshTriggers(piece);
+    EXPECT_EQ(ProbeOf(piece)->log.back(), "TriggerExit:PointCheckOverlap");
+    // The object that did not move heard nothing from the refreshes, only from the step.
+    EXPECT_EQ(ProbeOf(other)->log, (std::vector<std::string>{"TriggerStay:PointCheckOverlap"}));
+    Steps(1);
+    EXPECT_EQ(ProbeOf(piece)->Count("TriggerExit:PointCheckOverlap"), 1);
+    EXPECT_EQ(ProbeOf(area)->Count("TriggerEnter:piece"), 1);
+    EXPECT_EQ(ProbeOf(area)->Count("TriggerExit:piece"), 1);
+}

@@ -120,6 +120,16 @@ TEST_F(EventTest, KeysByNameWithBackAsEscapeAndFullscreenKeysConsumed) {
     EXPECT_EQ(evs[4].type, Type::Quit);
 }
 
+TEST_F(EventTest, TheAppsComingsAndGoingsBecomeLifeCycleEvents) {
+    Start();
+    using L = NativeEventInjector::LifeCycle;
+    for (L what : {L::FocusLost, L::Minimized, L::Restored, L::FocusGained, L::WillEnterBackground,
+                   L::DidEnterForeground})
+        NativeEventInjector::AppLifeCycle(what);
+    EXPECT_EQ(Types(Poll()), (std::vector<Type>{Type::FocusLost, Type::Background, Type::Foreground,
+                                                Type::FocusGained, Type::Background, Type::Foreground}));
+}
+
 TEST_F(EventTest, InjectedEventsFollowOsEventsUnchanged) {
     Start();
     platform->Inject(InputEvent::PointerDown({12.5f, 30}));

@@ -10,15 +10,18 @@ struct FitCase {
     int x, y, w, h;
 };
 
-TEST(GameView, PillarboxesWideOutputsAndFillsNarrowOnes) {
+TEST(GameView, PillarboxesWideOutputsLetterboxesVeryTallOnesAndFillsTheRest) {
     const FitCase cases[] = {
         {540, 960, 0, 0, 540, 960},      // exactly portrait
         {1080, 1920, 0, 0, 1080, 1920},  // headless default
         {1920, 1080, 656, 0, 608, 1080}, // landscape monitor: 1080 * 9 / 16 = 607.5 -> 608
         {1000, 1000, 218, 0, 563, 1000}, // square
         {542, 960, 1, 0, 540, 960},      // a hair wider: trimmed to 9:16, centred
-        {500, 1200, 0, 0, 500, 1200},    // taller than 9:16 uses the whole output
-        {300, 1000, 0, 0, 300, 1000},
+        {500, 1000, 0, 0, 500, 1000},    // taller than 9:16 uses the whole output
+        {500, 1200, 0, 16, 500, 1167},   // 1:2.4 is past 9:21
+        {1080, 2520, 0, 0, 1080, 2520},  // up to 9:21
+        {1080, 2600, 0, 40, 1080, 2520}, // taller: letterboxed to 9:21, centred
+        {300, 1000, 0, 150, 300, 700},
     };
     for (const FitCase& c : cases) {
         GameView v = GameView::Fit(c.outW, c.outH);

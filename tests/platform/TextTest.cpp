@@ -81,6 +81,41 @@ TEST(TextRasterizer, WrapsAtSpacesToTheWidth) {
         EXPECT_LE(line.width, 200);
 }
 
+TEST(TextRasterizer, WrappedLinesMeasuredAsDrawnStayInTheBox) {
+    // Lines are measured the way they are drawn (one run per font), so kerning and rounding can
+    // never push a wrapped line past its box, in any language or size.
+    const std::string texts[] = {
+        "Arrastra la llave correcta hasta la cerradura antes de que el tiempo se acabe",
+        "Faites glisser l'\xC3\xA9l\xC3\xA9phant jusqu'\xC3\xA0 la fen\xC3\xAAtre, puis touchez le soleil",
+        "Ziehe die Gl\xC3\xBChbirne in die richtige Fassung und schau, was geschieht",
+        "\xD0\x9F\xD0\xB5\xD1\x80\xD0\xB5\xD1\x82\xD0\xB0\xD1\x89\xD0\xB8\xD1\x82\xD0\xB5 "
+        "\xD0\xBA\xD0\xBB\xD1\x8E\xD1\x87 \xD0\xBA \xD0\xB7\xD0\xB0\xD0\xBC\xD0\xBA\xD1\x83 "
+        "\xD0\xB8 \xD0\xBE\xD1\x82\xD0\xBA\xD1\x80\xD0\xBE\xD0\xB9\xD1\x82\xD0\xB5 "
+        "\xD0\xB4\xD0\xB2\xD0\xB5\xD1\x80\xD1\x8C",
+        "AVAVAV Tomorrow WAVE Type Yo To LT. Va. Wa. P.A. 'quoted' \"AV\" fiftyfifty",
+        "Which \xF0\x9F\x8D\x8E is the biggest? Tap \xF0\x9F\x90\xB1 then \xF0\x9F\x90\xB6 quickly",
+    };
+    for (const std::string& text : texts)
+        for (float size = 18; size <= 90; size += 6)
+            for (float width : {260.0f, 420.0f, 610.0f}) {
+                TextStyle style;
+                style.size = size;
+                style.wrapWidth = width;
+                auto layout = TextRasterizer::LayOut(text, style);
+                for (auto& line : layout.lines) {
+                    if (line.segments.size() == 1 && TextRuns::Decode(line.segments[0].utf8).size() == 1)
+                        continue; // a lone glyph wider than the box has nowhere to go
+                    float drawn = 0;
+                    for (auto& seg : line.segments)
+                        drawn += seg.width;
+                    SCOPED_TRACE(text + " at " + std::to_string(size) + " in " + std::to_string(width));
+                    EXPECT_LE(drawn, width);
+                    EXPECT_LE(line.width, width);
+                }
+                EXPECT_LE(TextRasterizer::Measure(text, style).x, std::ceil(width));
+            }
+}
+
 TEST(TextRasterizer, DrawsTextAndEmojiInOneTexture) {
     auto dev = RenderDevice::CreateOffscreen(450, 800);
     ASSERT_TRUE(dev);

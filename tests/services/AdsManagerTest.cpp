@@ -10,11 +10,6 @@ namespace {
 
 class AdsManagerTest : public ServicesTest {
 protected:
-    void SetUp() override {
-        ServicesTest::SetUp();
-        if (!Application::IsNetworkReachable())
-            GTEST_SKIP() << "adverts load only while a network is up";
-    }
     static AdsManager* MakeAds() { return GameObject::New("AdsManager")->AddComponent<AdsManager>(); }
     /// A manager after start-up, with banner, video and interstitial loaded.
     static AdsManager* ReadyAds() {

@@ -8,6 +8,7 @@
 #include "services/DailyRewards.h"
 #include "tests/net/LocalServer.h"
 #include "tests/services/ServicesTest.h"
+#include "ui/Home.h"
 
 using namespace eng;
 
@@ -42,6 +43,7 @@ protected:
         p->claimBtn = MakeButton(root, "claimBtn");
         p->watchAdsBtn = MakeButton(root, "watchAdsBtn");
         p->closeBtn = MakeButton(root, "closeBtn");
+        p->retryBtn = MakeButton(root, "retryBtn");
         p->hintCountText = GameObject::New("hintCountText", root)->AddComponent<Text>();
         GameObject* status = GameObject::New("statusText", root);
         status->AddComponent<Text>();
@@ -108,8 +110,6 @@ TEST_F(DailyRewardPanelTest, TilesFollowTheCycle) {
 }
 
 TEST_F(DailyRewardPanelTest, WatchingAVideoDoublesTheClaim) {
-    if (!Application::IsNetworkReachable())
-        GTEST_SKIP() << "adverts load only while a network is up";
     auto* ads = GameObject::New("AdsManager")->AddComponent<AdsManager>();
     ASSERT_TRUE(RunUntil([ads] { return ads->loadVideo; }));
     DailyRewards* d = MakeRewards();
@@ -127,17 +127,60 @@ TEST_F(DailyRewardPanelTest, WatchingAVideoDoublesTheClaim) {
     EXPECT_EQ(p->hintCountText->text, "x7");
 }
 
-TEST_F(DailyRewardPanelTest, WithoutTheTimeNothingCanBeClaimedAndThePanelSaysWhy) {
-    UseSettings({{"clockTimeoutSeconds", 0.3}});
-    MakeRewards(true, DeadUrl());
+TEST_F(DailyRewardPanelTest, ThePanelSaysTheTimeIsComingOrFailedAndARetryFetchesItAgain) {
+    LocalServer server;
+    std::atomic<int> hits{0};
+    std::atomic<bool> up{false};
+    server.server.Get("/clock", [&](const httplib::Request&, httplib::Response& res) {
+        ++hits;
+        res.status = up ? 200 : 503;
+        res.set_content(R"({"datetime": "2026-12-23T04:43:00.123456-05:00"})", "application/json");
+    });
+    auto expectStatus = [](DailyRewardPanel* p, const char* term, bool retry) {
+        ASSERT_TRUE(p->statusText->gameObject->ActiveSelf());
+        EXPECT_EQ(p->statusText->term, term);
+        EXPECT_EQ(p->retryBtn->gameObject->ActiveSelf(), retry);
+        EXPECT_EQ(p->claimBtn->gameObject->ActiveSelf(), !retry);
+        EXPECT_FALSE(p->claimBtn->interactable);
+        EXPECT_FALSE(p->watchAdsBtn->interactable);
+        for (auto& t : p->lstDaily) // no day is offered on an unknown time
+            EXPECT_NE(t->state, State::UNCLAIMED_AVAILABLE);
+    };
+    GameObject* o = GameObject::New("DailyRewardManager");
+    auto* d = o->AddComponent<DailyRewards>();
+    CloudClock c;
+    c.url = server.Url("/clock");
+    d->cloudClockList = {c};
+    o->AddComponent<DailyRewardManager>();
     DailyRewardPanel* p = MakePanel();
+    p->UpdateUI();
+    {
+        SCOPED_TRACE("on its way");
+        expectStatus(p, "DailyReward_Fetching", false);
+    }
+    ASSERT_TRUE(RunUntil([d] { return d->isErrorConnect; }));
+    Frames(1);
+    {
+        SCOPED_TRACE("failed");
+        expectStatus(p, "DailyReward_NoTime", true);
+        p->claimBtn->onClick.Invoke(); // a press that slips through pays nothing
+        EXPECT_EQ(StaticData::userData.hintCount, 3);
+    }
+    EXPECT_EQ(hits, 3);
+    up = true;
+    p->retryBtn->onClick.Invoke();
+    {
+        SCOPED_TRACE("retrying");
+        expectStatus(p, "DailyReward_Fetching", false);
+    }
+    ASSERT_TRUE(RunUntil([d] { return d->isInitialized; }));
+    Frames(1);
+    EXPECT_EQ(hits, 4);
+    EXPECT_FALSE(p->statusText->gameObject->ActiveSelf());
+    EXPECT_FALSE(p->retryBtn->gameObject->ActiveSelf());
+    EXPECT_TRUE(p->claimBtn->gameObject->ActiveSelf());
+    EXPECT_TRUE(p->claimBtn->interactable);
     EXPECT_EQ(p->lstDaily[0]->state, State::UNCLAIMED_AVAILABLE);
-    EXPECT_FALSE(p->claimBtn->interactable);
-    EXPECT_FALSE(p->watchAdsBtn->interactable);
-    ASSERT_TRUE(p->statusText->gameObject->ActiveSelf());
-    EXPECT_EQ(p->statusText->term, "DailyReward_NoTime");
-    p->claimBtn->onClick.Invoke(); // a press that slips through pays nothing
-    EXPECT_EQ(StaticData::userData.hintCount, 3);
 }
 
 TEST_F(DailyRewardPanelTest, APanelOpenedBeforeTheTimeCameInEnablesTheClaimOnceItHas) {
@@ -157,6 +200,65 @@ TEST_F(DailyRewardPanelTest, EveryLanguageSaysWhyThereIsNoTime) {
         EXPECT_TRUE(j.contains("DailyReward_NoTime")) << code;
         EXPECT_NE(j.value("DailyReward_Day", "").find("{[DAY_INDEX]}"), std::string::npos) << code;
     }
+}
+
+TEST_F(DailyRewardPanelTest, TheHomeBadgeIsLitOnlyWhileAClaimWouldPay) {
+    LocalServer server;
+    server.Slow("/held", 30);
+    server.Json("/clock", R"({"datetime": "2026-12-23T04:43:00.123456-05:00"})");
+    // The home screen's badge, as the scene wires it.
+    GameObject* homeObj = GameObject::New("Home");
+    homeObj->SetActive(false);
+    auto* home = homeObj->AddComponent<Home>();
+    home->dailyRewardBtn.onObj = GameObject::New("on", homeObj);
+    home->dailyRewardBtn.offObj = GameObject::New("off", homeObj);
+    homeObj->SetActive(true);
+    auto lit = [&home] {
+        return home->dailyRewardBtn.onObj->ActiveSelf() && !home->dailyRewardBtn.offObj->ActiveSelf();
+    };
+
+    GameObject* o = GameObject::New("DailyRewardManager");
+    auto* d = o->AddComponent<DailyRewards>();
+    CloudClock c;
+    c.url = server.Url("/clock");
+    d->cloudClockList = {c};
+    o->AddComponent<DailyRewardManager>();
+    Frames(1);
+    EXPECT_FALSE(lit()) << "before the time has come in"; // the check on the unset clock offers day 1
+    ASSERT_TRUE(RunUntil([d] { return d->isInitialized; }));
+    Frames(1);
+    EXPECT_TRUE(lit()) << "the time came in: day 1 is waiting";
+    DailyRewardManager::onGetPrize(false, {});
+    Frames(1);
+    EXPECT_FALSE(lit()) << "claimed";
+    struct Case {
+        const char* name;
+        double hoursAgo;
+        bool lit;
+    } cases[] = {
+        {"23 hours after the claim", 23, false}, {"25 hours after", 25, true}, {"49 hours after", 49, true}};
+    for (auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        Preferences::SetString("LastRewardTime", d->now.AddHours(-k.hoursAgo).ToRoundTrip());
+        Frames(70); // the running check, once a second
+        EXPECT_EQ(lit(), k.lit);
+    }
+    // A clock that never answers leaves the badge dark, even with a day stored as free.
+    World::Get().Clear();
+    CloudClockBuilder::ResetForTests();
+    UseSettings({{"clockTimeoutSeconds", 0.3}});
+    homeObj = GameObject::New("Home");
+    home = homeObj->AddComponent<Home>();
+    home->dailyRewardBtn.onObj = GameObject::New("on", homeObj);
+    home->dailyRewardBtn.offObj = GameObject::New("off", homeObj);
+    o = GameObject::New("DailyRewardManager");
+    d = o->AddComponent<DailyRewards>();
+    c.url = server.Url("/held");
+    d->cloudClockList = {c};
+    o->AddComponent<DailyRewardManager>();
+    ASSERT_TRUE(RunUntil([d] { return d->isErrorConnect; }));
+    Frames(1);
+    EXPECT_FALSE(lit()) << "the clock failed";
 }
 
 } // namespace

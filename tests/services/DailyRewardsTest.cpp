@@ -151,7 +151,6 @@ TEST_F(DailyRewardsTest, TheClockComesFromTheFirstServiceThatAnswersReadably) {
         server.Hold(30);
         res.set_content("{}", "application/json");
     });
-    UseSettings({{"clockTimeoutSeconds", 0.3}});
     struct Case {
         const char* name;
         std::vector<std::string> paths;
@@ -174,6 +173,10 @@ TEST_F(DailyRewardsTest, TheClockComesFromTheFirstServiceThatAnswersReadably) {
         log_.clear();
         CaptureLog();
         slowHits = 0;
+        // Only the held reply meets a short timeout; answered requests get all the time a busy
+        // machine may need, so no case races its server.
+        bool held = std::string(c.name) == "past the timeout";
+        UseSettings({{"clockTimeoutSeconds", held ? 0.3 : 10.0}});
         std::vector<CloudClock> clocks;
         for (auto& p : c.paths)
             clocks.push_back(Clock(p == "dead" ? DeadUrl() : server.Url(p)));
@@ -204,7 +207,10 @@ TEST_F(DailyRewardsTest, TheClockComesFromTheFirstServiceThatAnswersReadably) {
             EXPECT_FALSE(d->now.IsSet());
             EXPECT_TRUE(Logged("Error Loading Cloud Clock: " + clocks.back().url + " Error:"));
         }
-        if (std::string(c.name) == "past the timeout") {
+        if (held) {
+            // The client gives up on its own clock; the server may take up the last request only
+            // afterwards on a busy machine, so its count is awaited rather than read at once.
+            RunUntil([&] { return slowHits >= 3; });
             EXPECT_EQ(slowHits, 3);
             EXPECT_TRUE(Logged(". Retrying connection 3"));
         }
@@ -229,7 +235,58 @@ TEST_F(DailyRewardsTest, ASecondInstanceWaitsForTheFetchAndThenDestroysItself) {
     other->instanceId = 1;
     c->SetActive(true);
     ASSERT_TRUE(RunUntil([other] { return other->isInitialized; }));
-    EXPECT_EQ(other->now, first->now);
+    // The same fetched time, each run on by the frames since it came in.
+    EXPECT_LT(std::llabs(other->now.ticks - first->now.ticks), DateTime::kTicksPerSecond);
+}
+
+TEST_F(DailyRewardsTest, ReturningToTheGameFetchesTheTimeAgainAndOffersTheNewDay) {
+    LocalServer server;
+    std::atomic<int> hits{0};
+    std::atomic<int> day{23};
+    server.server.Get("/clock", [&](const httplib::Request&, httplib::Response& res) {
+        ++hits;
+        res.set_content("{\"datetime\": \"2026-12-" + std::to_string(day.load()) +
+                            "T04:43:00.000000-05:00\"}",
+                        "application/json");
+    });
+    DailyRewards* d = Make({Clock(server.Url("/clock"))}, true);
+    ASSERT_TRUE(d->isInitialized);
+    d->ClaimPrize(false);
+    EXPECT_EQ(d->availableReward, 0);
+    EXPECT_EQ(hits, 1);
+    struct Case {
+        const char* name;
+        World::Call away, back;
+    } cases[] = {{"focus lost and gained", World::Call::FocusLost, World::Call::FocusGained},
+                 {"background and foreground", World::Call::Pause, World::Call::Resume}};
+    int expectHits = 1;
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++day; // the game stayed open past midnight, and a day more
+        World::Get().CallAll(c.away);
+        Frames(2);
+        EXPECT_EQ(hits, expectHits) << "going away fetches nothing";
+        World::Get().CallAll(c.back);
+        EXPECT_TRUE(d->IsFetching());
+        ASSERT_TRUE(RunUntil([d] { return !d->IsFetching(); }));
+        EXPECT_EQ(hits, ++expectHits);
+        EXPECT_EQ(d->now.Day(), day.load());
+        EXPECT_EQ(d->availableReward, d->lastReward + 1);
+        d->ClaimPrize(false);
+    }
+    EXPECT_EQ(Preferences::GetInt("LastReward"), 3);
+}
+
+TEST_F(DailyRewardsTest, TheKnownTimeRunsOnSoTheNextDayComesWhileTheGameIsOpen) {
+    DailyRewards* d = Make();
+    d->ClaimPrize(false);
+    ASSERT_EQ(d->availableReward, 0);
+    // The claim was made 24 hours less two seconds ago.
+    Preferences::SetString("LastRewardTime", d->now.AddHours(-24).AddSeconds(2).ToRoundTrip());
+    d->CheckRewards();
+    EXPECT_EQ(d->availableReward, 0);
+    Frames(60 * 4);
+    EXPECT_EQ(d->availableReward, 2);
 }
 
 } // namespace

@@ -77,9 +77,24 @@ TEST_F(FirebaseManagerTest, TheMessagingTokenIsNeverWritten) {
         EXPECT_FALSE(std::regex_search(l, token)) << l;
 }
 
-TEST_F(FirebaseManagerTest, NothingIsRecordedBeforeTheServiceIsUp) {
+TEST_F(FirebaseManagerTest, EventsLoggedBeforeTheServiceIsUpAreWrittenInOrderOnceItIs) {
     FirebaseManager::FirebaseTrackStartLevel(1);
-    EXPECT_TRUE(AnalyticsLines().empty());
+    FirebaseManager::FirebaseTrackHomeScreen();
+    FirebaseManager::FirebaseTrackAds(AdsType::Video, 1);
+    EXPECT_TRUE(AnalyticsLines().empty()); // nothing yet: collection is not switched on
+    CaptureLog();
+    StartedManager();
+    std::vector<std::string> seen;
+    for (auto& l : AnalyticsLines())
+        seen.push_back(l.contains("event") ? l["event"].get<std::string>()
+                                           : l["userProperty"].get<std::string>());
+    EXPECT_EQ(seen, (std::vector<std::string>{"start_level_1", "screen_loaded_home", "totalVideo",
+                                              "view_ads_video", "screen_loading_splash"}));
+    // Switched off, nothing more is kept or written.
+    AnalyticsService::Get().SetAnalyticsCollectionEnabled(false);
+    FirebaseManager::FirebaseTrackStartLevel(2);
+    AnalyticsService::Get().SetAnalyticsCollectionEnabled(true);
+    EXPECT_EQ(AnalyticsLines().size(), seen.size());
 }
 
 TEST_F(FirebaseManagerTest, AFailedDependencyCheckSetsNothingUp) {
@@ -152,7 +167,9 @@ TEST_F(FirebaseManagerTest, AFetchStoresTheRemoteValuesAndAFailedOneChangesNothi
         SCOPED_TRACE(c.name);
         World::Get().Clear();
         FreshServices();
-        RemoteConfig::Set(std::make_unique<HttpRemoteConfig>(c.url, 0.3));
+        // Only the held reply meets a short timeout, so no answered case races its server.
+        bool held = std::string(c.name) == "past the timeout";
+        RemoteConfig::Set(std::make_unique<HttpRemoteConfig>(c.url, held ? 0.3 : 10.0));
         FirebaseManager::lastestVersion.clear();
         log_.clear();
         CaptureLog();

@@ -21,10 +21,14 @@
 #include "tests/core/CoreTestUtil.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <thread>
+
+extern char** environ;
 
 /// Fresh services per test: a data folder of its own, new platform services, no managers, and a
 /// settings file written by the test.
@@ -32,10 +36,17 @@ class ServicesTest : public CoreTest {
 protected:
     void SetUp() override {
         CoreTest::SetUp();
+        // The suite's environment points every shipped address at loopback; these tests write
+        // their own settings (with their own servers), which the environment would override.
+        for (auto& [name, value] : StartEnvironment())
+            if (name.size() > 4 && name.compare(name.size() - 4, 4, "_URL") == 0)
+                unsetenv(name.c_str());
         data_ = assets_ / "data";
         std::filesystem::create_directories(data_);
         eng::Application::SetPersistentDataPath(data_.string());
         eng::Application::SetOffline(false);
+        // Every service here is on loopback: the machine's own network never matters.
+        eng::Application::SetOnline(true);
         eng::Preferences::Reload();
         eng::Preferences::DeleteAll();
         TimerHelper::ResetForTests();
@@ -51,19 +62,36 @@ protected:
         UseSettings({});
     }
     void TearDown() override {
+        for (auto& [name, value] : StartEnvironment())
+            setenv(name.c_str(), value.c_str(), 1);
         eng::World::Get().Clear();
         eng::MainThread::Drain();
         TimerHelper::ResetForTests();
         eng::Log::SetSink(nullptr);
         eng::Application::SetOffline(false);
+        eng::Application::SetOnline(false);
         eng::Time::timeScale = 1;
         CoreTest::TearDown();
     }
     static void FreshServices() {
         eng::AdNetwork::Set(std::make_unique<eng::LocalAdNetwork>());
         eng::AnalyticsService::Set(std::make_unique<eng::FileAnalytics>());
-        eng::RemoteConfig::Set(std::make_unique<eng::HttpRemoteConfig>("", 0.5));
+        eng::RemoteConfig::Set(std::make_unique<eng::HttpRemoteConfig>("", 10));
         eng::SocialService::Set(std::make_unique<eng::LocalSocial>());
+    }
+    /// The MINDLOOM_ variables the test program was started with.
+    static const std::map<std::string, std::string>& StartEnvironment() {
+        static const std::map<std::string, std::string> start = [] {
+            std::map<std::string, std::string> m;
+            for (char** e = environ; *e; ++e) {
+                std::string kv = *e;
+                auto eq = kv.find('=');
+                if (kv.rfind("MINDLOOM_", 0) == 0 && eq != std::string::npos)
+                    m[kv.substr(0, eq)] = kv.substr(eq + 1);
+            }
+            return m;
+        }();
+        return start;
     }
     /// The test defaults (quick adverts, no connectivity address) with `j` on top.
     void UseSettings(const nlohmann::json& j) {

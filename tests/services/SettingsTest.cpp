@@ -1,5 +1,7 @@
 #include "tests/services/ServicesTest.h"
 
+#include <set>
+
 using namespace eng;
 
 namespace {
@@ -53,6 +55,32 @@ TEST_F(SettingsTest, TheShippedSettingsHoldEveryKeyTheServicesRead) {
                                 [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }) &&
                     devices[i].size() == 32)
             << devices[i];
+}
+
+TEST_F(SettingsTest, TheTestSuitePointsEveryShippedWebAddressAtLoopback) {
+    // A new address setting that the suite does not override would make tests reach outside.
+    if (!StartEnvironment().count("MINDLOOM_TEST_SUITE"))
+        GTEST_SKIP() << "run outside ctest: the suite's environment is not set";
+    std::ifstream in(std::string(MINDLOOM_ASSETS_DIR) + "/settings.json");
+    nlohmann::json shipped = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(shipped.is_object());
+    int addresses = 0;
+    // Links are handed to the desktop (the suite's opener is `true`), never fetched.
+    const std::set<std::string> links{"storeUrl", "storeWebUrl", "feedbackUrl", "fanPageUrl"};
+    EXPECT_EQ(StartEnvironment().count("MINDLOOM_LINK_OPENER"), 1u);
+    for (auto it = shipped.begin(); it != shipped.end(); ++it) {
+        if (!it->is_string() || links.count(it.key()))
+            continue;
+        std::string v = it->get<std::string>();
+        if (v.rfind("http://", 0) != 0 && v.rfind("https://", 0) != 0)
+            continue;
+        ++addresses;
+        SCOPED_TRACE(it.key());
+        auto env = StartEnvironment().find(Settings::EnvName(it.key()));
+        ASSERT_NE(env, StartEnvironment().end()) << "no loopback override in the test environment";
+        EXPECT_EQ(env->second.rfind("http://127.0.0.1:", 0), 0u) << env->second;
+    }
+    EXPECT_GE(addresses, 2); // the clock and the connectivity check at least
 }
 
 } // namespace

@@ -129,6 +129,41 @@ TEST_F(UITest, BestFitShrinksALongTextIntoItsBox) {
     EXPECT_LE(block.y, 100.5f);
 }
 
+TEST_F(UITest, BestFitGivesTheLargestWholeSizeWhoseDrawnBlockFits) {
+    // Measured as drawn, at the screen's pixel size: the chosen size fits, the next one up does
+    // not, and a text that fits at some size never falls to the minimum.
+    struct Case {
+        const char* text;
+        Vec2 box;
+        float scale;
+    };
+    const Case cases[] = {
+        {"Arrastra la llave correcta hasta la cerradura antes de que el tiempo se acabe", {620, 160}, 1},
+        {"Arrastra la llave correcta hasta la cerradura antes de que el tiempo se acabe", {620, 160}, 0.5f},
+        {"Faites glisser l'\xC3\xA9l\xC3\xA9phant jusqu'\xC3\xA0 la fen\xC3\xAAtre", {500, 120}, 0.5f},
+        {"Ziehe die Gl\xC3\xBChbirne in die richtige Fassung, dann schau genau hin", {700, 140}, 1},
+        {"Tap the \xF0\x9F\x8D\x8E that is not like the others, then the \xF0\x9F\x90\xB1", {480, 150}, 0.5f},
+        {"AVAVAV Tomorrow WAVE Type Yo To LT. Va. Wa.", {260, 90}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        GameObject* o = Box("Fit", canvas->gameObject, {0, 0}, c.box);
+        auto* t = o->AddComponent<Text>();
+        t->text = c.text;
+        t->fontSize = 90;
+        t->minFontSize = 10;
+        t->bestFit = true;
+        float fitted = t->FittedFontSize(c.box, c.scale);
+        EXPECT_GT(fitted, t->minFontSize);
+        EXPECT_EQ(fitted, std::floor(fitted));
+        Vec2 block = t->BlockSize(fitted, c.box.x, c.scale);
+        EXPECT_LE(block.x, c.box.x + 0.5f / c.scale);
+        EXPECT_LE(block.y, c.box.y + 0.5f / c.scale);
+        Vec2 next = t->BlockSize(fitted + 1, c.box.x, c.scale);
+        EXPECT_TRUE(next.x > c.box.x + 0.5f / c.scale || next.y > c.box.y + 0.5f / c.scale);
+    }
+}
+
 TEST_F(UITest, TweensReachTheColourOfImagesAndGroups) {
     Image* img = Panel("Toast", canvas->gameObject, {0, 0}, {100, 100});
     auto access = PropertyBindings::FindColor(img->gameObject);

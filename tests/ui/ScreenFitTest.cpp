@@ -34,14 +34,30 @@ TEST(ScreenFit, CameraSizeTable) {
         EXPECT_EQ(AdjustCamera::OrthographicSizeFor(c.ratio), c.size) << c.ratio;
 }
 
+TEST(ScreenFit, ShapesOffTheTableSeeTheWholePlayArea) {
+    // The 9:16 view at the table's size is the area levels are laid out in.
+    const float halfWidth = 6.56f / 1.78f, halfHeight = 6.56f;
+    for (float ratio : {1.4f, 1.77f, 1.9f, 2.12f, 2.15f, 2.18f, 2.22f, 2.33f}) {
+        SCOPED_TRACE(ratio);
+        ASSERT_FALSE(AdjustCamera::OrthographicSizeFor(ratio));
+        float size = AdjustCamera::WholeAreaSize(ratio);
+        EXPECT_GE(size / ratio, halfWidth - 1e-4f);
+        EXPECT_GE(size, halfHeight - 1e-4f);
+        // and no more than needed on the tighter axis
+        EXPECT_TRUE(std::fabs(size / ratio - halfWidth) < 1e-3f || std::fabs(size - halfHeight) < 1e-3f);
+    }
+}
+
 TEST_F(UITest, FittingComponentsActWhenTheyAwaken) {
     struct Case {
         int w, h;
-        float size; // 5 = left as authored
+        float size;
         float match;
     };
-    const Case cases[] = {
-        {1080, 1920, 6.56f, 0}, {1080, 2340, 7.33f, 0}, {1080, 2400, 5, 0}, {1536, 2048, 6.13f, 1}};
+    const Case cases[] = {{1080, 1920, 6.56f, 0},
+                          {1080, 2340, 7.33f, 0},
+                          {1080, 2400, AdjustCamera::WholeAreaSize(2.22f), 0},
+                          {1536, 2048, 6.13f, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
         Screen::Set(c.w, c.h);

@@ -57,14 +57,13 @@ TEST_F(ToastTest, FadesInHoldsAndFadesOutInBlack) {
     EXPECT_FLOAT_EQ(root_->GetComponent<Image>()->color.a, 0.9f);
 }
 
-TEST_F(ToastTest, StandsStillWhileTheGameIsPaused) {
+TEST_F(ToastTest, RunsItsCourseWhileTheGameIsPaused) {
     Time::timeScale = 0;
     toast_->showToast("X", 1);
-    Seconds(5);
+    Seconds(0.75f);
     EXPECT_TRUE(root_->ActiveSelf());
-    EXPECT_FLOAT_EQ(text_->color.a, 0.0f);
-    Time::timeScale = 1;
-    Seconds(2.1f);
+    EXPECT_FLOAT_EQ(text_->color.a, 1.0f);
+    Seconds(1.35f);
     EXPECT_FALSE(root_->ActiveSelf());
 }
 

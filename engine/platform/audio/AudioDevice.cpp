@@ -63,7 +63,7 @@ bool AudioDevice::Open() {
         freeChannels_.push_back(c);
     open_ = true;
     ++generation_;
-    if (paused_)
+    if (halted_)
         Mix_Pause(-1);
     Log::Debug("audio: ", frequency_, " Hz, ", outChannels_, " channels");
     return true;
@@ -99,19 +99,30 @@ double AudioDevice::ClockNow() const {
 }
 
 double AudioDevice::PlayTime() const {
-    return (paused_ ? pauseStart_ : ClockNow()) - pausedTotal_;
+    return (halted_ ? pauseStart_ : ClockNow()) - pausedTotal_;
 }
 
 void AudioDevice::SetPaused(bool paused) {
-    if (paused == paused_)
+    paused_ = paused;
+    Apply();
+}
+
+void AudioDevice::SetSuspended(bool suspended) {
+    suspended_ = suspended;
+    Apply();
+}
+
+void AudioDevice::Apply() {
+    bool halt = paused_ || suspended_;
+    if (halt == halted_)
         return;
-    if (paused)
+    if (halt)
         pauseStart_ = ClockNow();
     else
         pausedTotal_ += ClockNow() - pauseStart_;
-    paused_ = paused;
+    halted_ = halt;
     if (open_) {
-        if (paused)
+        if (halt)
             Mix_Pause(-1);
         else
             Mix_Resume(-1);

@@ -43,6 +43,9 @@ public:
     /// Global pause of all output (a paused voice still counts as playing and resumes where it was).
     void SetPaused(bool paused);
     bool IsPaused() const { return paused_; }
+    /// Output halted while the application is in the background, on top of the global pause.
+    void SetSuspended(bool suspended);
+    bool IsSuspended() const { return suspended_; }
 
     /// A free mixer channel for one voice, or -1 when no device is open.
     int AcquireChannel();
@@ -57,7 +60,10 @@ private:
     bool tried_ = false;
     bool open_ = false;
     bool warned_ = false;
+    void Apply();
     bool paused_ = false;
+    bool suspended_ = false;
+    bool halted_ = false; ///< paused or suspended: what the mixer was last told
     uint32_t generation_ = 0;
     int frequency_ = 0;
     int outChannels_ = 0;
