@@ -49,17 +49,6 @@ void ConnectBoard::StartDrag(int index) {
     Select(index);
 }
 
-void ConnectBoard::OnDrag(eng::Vec3 world) {
-    int hit = HitOpposite(world);
-    ConnectPoint* from = At(selected);
-    if (hit < 0 || !from)
-        return;
-    // Off the drag first: the join may finish the level.
-    from->SetIsDragging(false);
-    selected = -1;
-    from->ConnectToOther(At(hit));
-}
-
 void ConnectBoard::EndDrag(eng::Vec3 world) {
     ConnectPoint* from = At(selected);
     if (!from)
@@ -104,6 +93,13 @@ void ConnectBoard::DeselectOnEmptyTouch() {
     eng::Ray ray = cam->ScreenPointToRay(eng::Input::MousePosition());
     if (!eng::Physics2D::GetRayIntersection(ray.origin, ray.direction, 1000, mask))
         Deselect();
+}
+
+void ConnectBoard::Close() {
+    for (auto& ref : points) {
+        if (ConnectPoint* p = ref.Get())
+            p->SetEnabled(false);
+    }
 }
 
 ConnectBoard::Result ConnectBoard::Check() const {

@@ -34,15 +34,15 @@ struct ConnectBoard {
     int HitOpposite(eng::Vec3 world) const;
 
     void StartDrag(int index);
-    /// Joins as soon as the pointer is over a point of the other group; the rest of the drag is
-    /// then ignored.
-    void OnDrag(eng::Vec3 world);
-    /// Joins on a point of the other group; elsewhere the line drops, the dragged point loses its
-    /// partner and stays selected.
+    /// Joins the point of the other group where the line is let go (the points it passes on the
+    /// way are not joined: a diagonal line crosses its partner's neighbours); elsewhere the line
+    /// drops, the dragged point loses its partner and stays selected.
     void EndDrag(eng::Vec3 world);
     void Click(int index);
     /// A touch that begins on no collider (the "StampObj" layer aside) drops the selection.
     void DeselectOnEmptyTouch();
+    /// The board is solved: no point takes drags or taps any more.
+    void Close();
     /// Counts partners and compares each with the true one.
     Result Check() const;
 };

@@ -37,6 +37,8 @@ void ConnectPoint::Start() {
     r->SetPositionCount(2);
     r->SetPosition(0, AnchorPosition());
     r->SetPosition(1, AnchorPosition());
+    // A line of no length still draws its round caps: a dot on the anchor.
+    r->SetEnabled(false);
 }
 
 eng::LineRenderer* ConnectPoint::Line() const {
@@ -70,9 +72,12 @@ void ConnectPoint::SetLineEnd(eng::Vec3 world) {
     if (!r)
         return;
     // The anchor may have moved with its card since the line was last drawn.
+    eng::Vec3 from = AnchorPosition();
     r->SetPositionCount(2);
-    r->SetPosition(0, AnchorPosition());
+    r->SetPosition(0, from);
     r->SetPosition(1, world);
+    // Back on its anchor the line is hidden, or its caps would leave a dot (red after a wrong pair).
+    r->SetEnabled(eng::Vec3::Distance(from, world) > 1e-4f);
 }
 
 ConnectPoint* ConnectPoint::Partner() const {

@@ -21,9 +21,9 @@ void Level15::Start() {
     for (size_t i = 0; i < connects.size(); ++i)
         if (ConnectPoint* p = connects[i].Get())
             p->SetCallback(
-                static_cast<int>(i), [this](int index) { StartDrag(index); },
-                [this](eng::Vec3 pos) { OnDrag(pos); }, [this](eng::Vec3 pos) { EndDrag(pos); },
-                [this](int index) { Click(index); }, [this] { CheckLevelCondition(); });
+                static_cast<int>(i), [this](int index) { StartDrag(index); }, nullptr,
+                [this](eng::Vec3 pos) { EndDrag(pos); }, [this](int index) { Click(index); },
+                [this] { CheckLevelCondition(); });
 }
 
 void Level15::Update() {
@@ -34,11 +34,6 @@ void Level15::Update() {
 void Level15::StartDrag(int index) {
     if (Open())
         Board().StartDrag(index);
-}
-
-void Level15::OnDrag(eng::Vec3 world) {
-    if (Open())
-        Board().OnDrag(world);
 }
 
 void Level15::EndDrag(eng::Vec3 world) {
@@ -63,6 +58,7 @@ void Level15::CheckLevelCondition() {
     }
     // From here the board is closed: a pair broken while the hats grow must not undo the win.
     solved_ = true;
+    Board().Close();
     DragLevelKit::Play(winEff);
     auto complete = [this] {
         if (gameState == GameState::Playing)

@@ -32,7 +32,6 @@ public:
     static void Reflect(eng::Fields<Level15>& f);
 
     void StartDrag(int index);
-    void OnDrag(eng::Vec3 world);
     void EndDrag(eng::Vec3 world);
     void Click(int index);
 

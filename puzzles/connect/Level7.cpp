@@ -21,9 +21,9 @@ void Level7::Start() {
     for (size_t i = 0; i < connects.size(); ++i)
         if (ConnectPoint* p = connects[i].Get())
             p->SetCallback(
-                static_cast<int>(i), [this](int index) { StartDrag(index); },
-                [this](eng::Vec3 pos) { OnDrag(pos); }, [this](eng::Vec3 pos) { EndDrag(pos); },
-                [this](int index) { Click(index); }, [this] { CheckLevelCondition(); });
+                static_cast<int>(i), [this](int index) { StartDrag(index); }, nullptr,
+                [this](eng::Vec3 pos) { EndDrag(pos); }, [this](int index) { Click(index); },
+                [this] { CheckLevelCondition(); });
 }
 
 void Level7::Update() {
@@ -40,11 +40,6 @@ void Level7::StartDrag(int index) {
         return;
     HideTutorial();
     Board().StartDrag(index);
-}
-
-void Level7::OnDrag(eng::Vec3 world) {
-    if (gameState == GameState::Playing)
-        Board().OnDrag(world);
 }
 
 void Level7::EndDrag(eng::Vec3 world) {
@@ -65,6 +60,7 @@ void Level7::CheckLevelCondition() {
     if (!r.complete || gameState != GameState::Playing)
         return;
     if (r.wrong.empty()) {
+        Board().Close();
         DragLevelKit::Play(winEff);
         LevelComplete(false, AudioType::Win);
         return;

@@ -31,7 +31,6 @@ public:
     static void Reflect(eng::Fields<Level7>& f);
 
     void StartDrag(int index);
-    void OnDrag(eng::Vec3 world);
     void EndDrag(eng::Vec3 world);
     void Click(int index);
 

@@ -51,6 +51,8 @@ void Level1::MoveToCorrectPostition() {
     if (!d || !checkCorrect)
         return;
     placed_ = true;
+    // The window is in: no drag may pull it out again during the celebration.
+    d->SetEnabled(false);
     eng::Vec3 target = checkCorrect->transform.Position();
     target.z = d->transform().Position().z;
     eng::Tweener::Move(d->gameObject, target, 0.5f)->OnComplete([this] { MoveToCenter(); });

@@ -1,5 +1,6 @@
 #include "puzzles/drag/Level105.h"
 
+#include "engine/anim/Ease.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/anim/Tweener.h"
 #include "engine/core/GameObject.h"
@@ -9,6 +10,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "puzzles/drag/DragLevelKit.h"
 #include "puzzles/drag/Q9DragController.h"
+#include "puzzles/drag/WinFace.h"
 
 ML_REGISTER_COMPONENT(Level105, LevelMapBase);
 
@@ -30,6 +32,26 @@ void Level105::Start() {
             [this](const std::string& name, bool enter) { OnTrigger(name, enter); });
     else
         eng::Log::Error("Level105: drag is not set");
+    Shamble();
+}
+
+void Level105::Shamble() {
+    eng::SkeletonAnimation* z = zombieAnim.Get();
+    eng::SkeletonAnimation* man = manAnim.Get();
+    if (!z || !man)
+        return;
+    // It really comes for them, slowly, and stops an arm's length away to lunge at them.
+    float from = z->transform().Position().x;
+    float stop = man->transform().Position().x - kReach;
+    if (stop <= from)
+        return;
+    eng::Ref<eng::SkeletonAnimation> zombie(z);
+    eng::Tweener::MoveX(z->gameObject, stop, (stop - from) / kShambleSpeed)
+        ->SetEase(eng::Ease::Linear)
+        .OnComplete([zombie] {
+            if (zombie && zombie->gameObject->ActiveSelf())
+                zombie->AnimationState().SetAnimation(0, "attack", true);
+        });
 }
 
 void Level105::OnTrigger(const std::string& colliderName, bool enter) {
@@ -43,6 +65,9 @@ void Level105::OnEndDrag(int) {
     if (!enterCollision || dropped_ || !d || !target || gameState != GameState::Playing)
         return;
     dropped_ = true;
+    // Hit: it stops where it stands.
+    if (zombieAnim)
+        eng::Tweener::Kill(zombieAnim->gameObject);
     eng::Vec2 to = target->transform().Position().xy();
     float duration = eng::Vec2::Distance(d->transform().Position().xy(), to) * 0.1f;
     eng::Tweener::Move(d->gameObject, to, duration)->OnComplete([this] {
@@ -66,9 +91,13 @@ void Level105::ZombieDown() {
     } else {
         DragLevelKit::Play(deadEff);
     }
-    if (manAnim)
+    if (manAnim) {
         manAnim->AnimationState().SetAnimation(0, "man_win", true);
-    if (womanAnim)
+        WinFace::ShowOn(manAnim->gameObject);
+    }
+    if (womanAnim) {
         womanAnim->AnimationState().SetAnimation(0, "woman_win", true);
+        WinFace::ShowOn(womanAnim->gameObject);
+    }
     LevelComplete(false, AudioType::Win);
 }

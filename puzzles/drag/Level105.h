@@ -29,7 +29,13 @@ public:
     void Start() override;
     static void Reflect(eng::Fields<Level105>& f);
 
+    /// World units a second the zombie shambles towards the man, and how far from him it stops.
+    static constexpr float kShambleSpeed = 0.12f;
+    static constexpr float kReach = 1.3f;
+
 private:
+    /// Walks the zombie towards the family; there it lunges on the spot.
+    void Shamble();
     void OnTrigger(const std::string& colliderName, bool enter);
     void OnEndDrag(int index);
     void ZombieDown();

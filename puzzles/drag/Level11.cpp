@@ -38,6 +38,8 @@ void Level11::CheckLevelCondition() {
     if (!BoxCheck::Overlap(DragLevelKit::ColliderOf(d), target))
         return;
     placed_ = true;
+    // Home is home: the bird cannot be dragged out of the nest again.
+    d->SetEnabled(false);
     eng::Tweener::Move(d->gameObject, target->transform().Position(), 0.5f)->OnComplete([this] {
         DragObject* piece = dragObj.Get();
         eng::Collider2D* point = pointCheck.Get();

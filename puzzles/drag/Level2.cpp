@@ -45,6 +45,8 @@ void Level2::MoveToCorrectPostition() {
     if (!d || !checkCorrect)
         return;
     placed_ = true;
+    // The baby has the bottle: it cannot be pulled away again.
+    d->SetEnabled(false);
     DragLevelKit::Sound(AudioType::PopupOpen);
     eng::Vec3 target = checkCorrect->transform.Position();
     target.z = d->transform().Position().z;

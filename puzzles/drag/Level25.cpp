@@ -9,6 +9,7 @@
 #include "puzzles/drag/BoxCheck.h"
 #include "puzzles/drag/DragLevelKit.h"
 #include "puzzles/drag/DragObject.h"
+#include "puzzles/drag/WinFace.h"
 
 ML_REGISTER_COMPONENT(Level25, LevelMapBase);
 
@@ -16,6 +17,7 @@ namespace {
 void Laugh(eng::SkeletonAnimation* a) {
     if (!a)
         return;
+    WinFace::ShowOn(a->gameObject);
     eng::Ref<eng::SkeletonAnimation> skeleton(a);
     if (auto entry = a->AnimationState().SetAnimation(0, "Q80/win", false))
         entry->Complete = [skeleton](eng::TrackEntry&) {

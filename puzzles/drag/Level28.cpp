@@ -5,6 +5,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/ParticleSystem.h"
+#include "puzzles/drag/BoxCheck.h"
 #include "puzzles/drag/DragLevelKit.h"
 #include "puzzles/drag/Q9DragController.h"
 
@@ -48,7 +49,10 @@ void Level28::EndDrag(int index) {
     Q9DragController* d = dragObjs[index].Get();
     if (!d)
         return;
-    if (!triggerCheckPoint || gameState != GameState::Playing || !checkPoint) {
+    // Judged on where this piece lies now: the contact flag is shared by every piece, and a wrong
+    // piece leaving the target clears it while the right one is being dropped there.
+    if (gameState != GameState::Playing || !checkPoint ||
+        !BoxCheck::Overlap(checkPoint.Get(), DragLevelKit::ColliderOf(d))) {
         d->MoveToOriginal(true, nullptr);
         return;
     }
@@ -67,7 +71,6 @@ void Level28::EndDrag(int index) {
             return;
         }
         DragLevelKit::Show(falseObj);
-        triggerCheckPoint = false;
         if (piece)
             piece->MoveToOriginal(true, nullptr);
     });

@@ -8,7 +8,10 @@
 #include "engine/render/ParticleSystem.h"
 #include "puzzles/drag/DragLevelKit.h"
 #include "puzzles/drag/Q9DragController.h"
+#include "puzzles/drag/WinFace.h"
 #include "services/AnimSP.h"
+
+#include <algorithm>
 
 ML_REGISTER_COMPONENT(Level56, LevelMapBase);
 
@@ -28,8 +31,14 @@ void Level56::Start() {
     for (size_t i = 0; i < dragObjs.size(); ++i) {
         if (Q9DragController* d = dragObjs[i].Get()) {
             d->index = static_cast<int>(i);
+            int own = static_cast<int>(i);
+            // Only the piece in the finger tells what it touches: a piece lying on another keeps
+            // reporting that contact long after its own drag ended.
             d->SetDragCallback([this](int index) { StartDrag(index); }, [this](int index) { EndDrag(index); },
-                               [this](const std::string& name, bool enter) { OnTrigger(name, enter); });
+                               [this, own](const std::string& name, bool enter) {
+                                   if (own == currentDragIndex)
+                                       OnTrigger(name, enter);
+                               });
         }
     }
 }
@@ -42,20 +51,29 @@ std::string Level56::PieceName(int index) const {
 
 void Level56::StartDrag(int index) {
     currentDragIndex = index;
+    // A new drag starts clean: its own stays report what it already touches.
+    currentCollision.clear();
+    touching_.clear();
 }
 
 void Level56::OnTrigger(const std::string& name, bool enter) {
+    if (name == PieceName(currentDragIndex))
+        return;
+    auto it = std::find(touching_.begin(), touching_.end(), name);
     if (enter) {
-        // Another piece reporting the one being dragged.
-        if (name == PieceName(currentDragIndex))
-            return;
-        currentCollision = name;
-    } else if (name == currentCollision) {
-        currentCollision.clear();
+        if (it == touching_.end())
+            touching_.push_back(name);
+    } else if (it != touching_.end()) {
+        touching_.erase(it);
     }
+    // What the piece touches now: the latest contact still held, so leaving one of two keeps the other.
+    currentCollision = touching_.empty() ? std::string() : touching_.back();
 }
 
 void Level56::EndDrag(int index) {
+    if (index != currentDragIndex)
+        return;
+    currentDragIndex = -1;
     if (ending_ || currentCollision.empty() || gameState != GameState::Playing || index < 0 ||
         index >= static_cast<int>(dragObjs.size()))
         return;
@@ -133,8 +151,10 @@ void Level56::Join(int index) {
             eng::Tweener::Scale(obj, eng::Vec2{0, 0}, 0.25f)->OnComplete([this, index] {
                 if (Q9DragController* p = dragObjs[index].Get())
                     p->gameObject->SetActive(false);
-                if (anim)
+                if (anim) {
                     anim->AnimationState().SetAnimation(1, "win_loop", true);
+                    WinFace::ShowOn(anim->gameObject);
+                }
                 LevelComplete(false, AudioType::Win);
             });
         };

@@ -48,4 +48,6 @@ private:
     std::string PieceName(int index) const;
     /// The ending has begun; no further drop counts.
     bool ending_ = false;
+    /// Names the dragged piece touches, oldest first.
+    std::vector<std::string> touching_;
 };

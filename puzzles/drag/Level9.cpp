@@ -40,9 +40,17 @@ void Level9::Start() {
 }
 
 void Level9::EnableDrag(bool enable) {
-    for (auto& ref : dragObjs)
-        if (Q9DragController* d = ref.Get())
-            d->EnableDrag(enable);
+    for (auto& ref : dragObjs) {
+        Q9DragController* d = ref.Get();
+        if (!d)
+            continue;
+        // A piece still held while the drags lock would never hear its release: it flies home.
+        if (!enable && d->isDragging) {
+            d->isDragging = false;
+            d->MoveToOriginal(true, nullptr);
+        }
+        d->EnableDrag(enable);
+    }
 }
 
 void Level9::EndDrag(int index) {

@@ -23,12 +23,29 @@ void Level115::Start() {
     tapping = false;
     if (Q13TouchController* t = touchObj.Get())
         t->SetTapCallback([this] { OnTap(); });
+    PointAtNext();
+}
+
+void Level115::PointAtNext() {
+    Q13TouchController* t = touchObj.Get();
+    if (!t)
+        return;
+    bool more = index < static_cast<int>(entries.size());
+    // The tap area lies on the next spot only, so a tap on another spot digs nothing.
+    eng::GameObject* spot = more ? entries[index].tapObj.Get() : nullptr;
+    if (spot) {
+        eng::Vec3 at = spot->transform.Position();
+        at.z = t->transform().Position().z;
+        t->transform().SetPosition(at);
+    }
+    t->gameObject->SetActive(more && spot);
 }
 
 void Level115::OnTap() {
     if (tapping || gameState != GameState::Playing || index >= static_cast<int>(entries.size()))
         return;
     tapping = true;
+    DragLevelKit::Show(touchObj ? touchObj->gameObject : nullptr, false);
     int at = index;
     eng::Tweener::DelayedCall(
         1.0f, [this, at] { Uncover(at); }, gameObject);
@@ -56,6 +73,7 @@ void Level115::DugOut(int at) {
     if (!diamond) {
         ++index;
         tapping = false;
+        PointAtNext();
         return;
     }
     DragLevelKit::Sound(AudioType::Through);
@@ -72,5 +90,6 @@ void Level115::Next() {
             LevelComplete(false, AudioType::Win);
     } else {
         tapping = false;
+        PointAtNext();
     }
 }

@@ -13,9 +13,10 @@ class SkeletonAnimation;
 } // namespace eng
 class Q13TouchController;
 
-/// Dig the spots in order: each tap plays the digger once, clears the next spot after 1 s and,
-/// when the digger is done, sends its diamond (if any) to its slot. The level is won when the last
-/// spot's diamond arrives, so the last spot must hold one. Taps while a spot is dug are ignored.
+/// Dig the spots in order: the tap area moves onto the next spot, and each tap on it plays the digger once,
+/// clears the next spot after 1 s and, when the digger is done, sends its diamond (if any) to its slot. The
+/// level is won when the last spot's diamond arrives, so the last spot must hold one. Taps while a spot is
+/// dug are ignored.
 class Level115 : public LevelMapBase {
 public:
     eng::Ref<Q13TouchController> touchObj;
@@ -37,4 +38,6 @@ private:
     void Uncover(int at);
     void DugOut(int at);
     void Next();
+    /// Puts the tap area on the next spot; hidden while there is none.
+    void PointAtNext();
 };

@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
 #include "puzzles/drag/DragLevelKit.h"
 #include "puzzles/play/Q16TouchController.h"
 
@@ -63,9 +64,17 @@ void Level16::CheckClick(int index) {
     }
     DragLevelKit::Sound(AudioType::FalseAnswer);
     if (mask) {
-        eng::Tweener::Color(mask, eng::Color{1, 1, 1, 0}, 0.5f)->OnComplete([mask] {
-            eng::Tweener::Color(mask, eng::Color{1, 1, 1, 1}, 0.5f);
-        });
+        // Every part of the cover fades out and back to its own colour, not to white.
+        for (eng::SpriteRenderer* part : mask->GetComponentsInChildren<eng::SpriteRenderer>()) {
+            eng::Color own = part->color;
+            eng::Color clear = own;
+            clear.a = 0;
+            eng::Ref<eng::SpriteRenderer> ref(part);
+            eng::Tweener::Color(part, clear, 0.5f)->OnComplete([ref, own] {
+                if (ref)
+                    eng::Tweener::Color(ref.Get(), own, 0.5f);
+            });
+        }
     }
     eng::GameObject* cross = picked->falseObj.Get();
     if (!cross) {

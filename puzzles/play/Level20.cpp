@@ -9,6 +9,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Image.h"
 #include "puzzles/drag/DragLevelKit.h"
+#include "puzzles/drag/WinFace.h"
 #include "services/TimerHelper.h"
 
 #include <algorithm>
@@ -66,8 +67,10 @@ void Level20::Stop() {
         c->SetEnabled(false);
     if (eng::Animator* a = clockCanvas.Get())
         a->Play("lv91");
-    if (eng::SkeletonAnimation* cat = catAnim.Get())
+    if (eng::SkeletonAnimation* cat = catAnim.Get()) {
         cat->AnimationState().SetAnimation(0, "win", true);
+        WinFace::ShowOn(cat->gameObject, true);
+    }
     DragLevelKit::Play(winEff);
     if (gameState == GameState::Playing)
         LevelComplete(false, AudioType::Win);
@@ -82,8 +85,10 @@ void Level20::OnPointerClick(eng::PointerEventData&) {
     if (eng::Animator* a = clockCanvas.Get())
         a->Play("lv91");
     DragLevelKit::Sound(AudioType::FalseAnswer);
-    if (eng::SkeletonAnimation* cat = catAnim.Get())
+    if (eng::SkeletonAnimation* cat = catAnim.Get()) {
         cat->AnimationState().SetAnimation(0, "lose", true);
+        WinFace::ShowOn(cat->gameObject, false);
+    }
     DragLevelKit::Play(loseEff);
     TimerHelper::KillTimer(timerID);
     timerID = -1;

@@ -7,6 +7,7 @@
 #include "core/UserData.h"
 #include "engine/core/Application.h"
 #include "engine/core/Template.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "puzzles/connect/ConnectPoint.h"
 #include "puzzles/connect/Level15.h"
@@ -65,22 +66,54 @@ protected:
     }
 };
 
-TEST_F(ConnectRulesTest, ADragJoinsAtTheFirstPointOfTheOtherGroupItPassesAndIgnoresTheRest) {
+TEST_F(ConnectRulesTest, ADragJoinsThePointItIsLetGoOnAndNotThePointsItPasses) {
     auto* level = static_cast<Level7*>(Load(7));
     ASSERT_TRUE(level);
-    // Over the monkey (same group) first: nothing; then over the carrot, then on to the banana.
+    // Over the monkey (same group) first, then over the carrot, and let go on the banana.
     Drag(At("rabbit"), {At("monkey"), At("carrot"), At("banana")});
-    EXPECT_EQ(P("rabbit")->Partner(), P("carrot"));
+    EXPECT_EQ(P("rabbit")->Partner(), P("banana"));
+    EXPECT_EQ(P("carrot")->Partner(), nullptr);
     EXPECT_EQ(P("monkey")->Partner(), nullptr);
-    EXPECT_TRUE(LineTo("rabbit", "carrot"));
+    EXPECT_TRUE(LineTo("rabbit", "banana"));
     EXPECT_EQ(P("rabbit")->LineColor(), ConnectPoint::kGreen);
     EXPECT_TRUE(FrameShown("rabbit", ConnectPoint::kGreen));
-    EXPECT_TRUE(FrameShown("carrot", ConnectPoint::kGreen));
-    EXPECT_TRUE(FrameHidden("banana"));
+    EXPECT_TRUE(FrameShown("banana", ConnectPoint::kGreen));
+    EXPECT_TRUE(FrameHidden("carrot"));
     EXPECT_FALSE(P("rabbit")->IsDragging());
     EXPECT_EQ(level->currentIndexSelect, -1);
     EXPECT_FALSE(root_->FindChild("hand")->ActiveSelf());
     ExpectSymmetric(level->connects);
+}
+
+TEST_F(ConnectRulesTest, AStraightDragFromAnyCardToAnyCardOfTheOtherGroupJoinsExactlyThoseTwo) {
+    for (int n : {7, 15, 35, 72}) {
+        SCOPED_TRACE(n);
+        LevelMapBase* level = Load(n);
+        ASSERT_TRUE(level);
+        const auto& points =
+            n == 15 ? static_cast<Level15*>(level)->connects : static_cast<Level7*>(level)->connects;
+        int half = static_cast<int>(points.size()) / 2;
+        for (int a = 0; a < 2 * half; ++a) {
+            for (int b = a < half ? half : 0; b < (a < half ? 2 * half : half); ++b) {
+                ConnectPoint* from = points[a].Get();
+                ConnectPoint* to = points[b].Get();
+                Drag(from->transform().Position().xy(), {to->transform().Position().xy()});
+                EXPECT_EQ(from->Partner(), to) << from->gameObject->name << " -> " << to->gameObject->name;
+                for (const auto& ref : points) {
+                    ConnectPoint* p = ref.Get();
+                    if (p != from && p != to) {
+                        EXPECT_TRUE(p->Partner() != from && p->Partner() != to)
+                            << from->gameObject->name << " -> " << to->gameObject->name << ": "
+                            << p->gameObject->name;
+                    }
+                }
+                ExpectSymmetric(points);
+            }
+        }
+        EXPECT_EQ(level->GetGameState(), GameState::Playing);
+        Destroy(root_);
+        Frames(2);
+    }
 }
 
 TEST_F(ConnectRulesTest, ADragLetGoOnEmptySpaceFreesTheOldPartnerAndKeepsThePointSelected) {
@@ -183,11 +216,21 @@ TEST_F(ConnectRulesTest, AFullBoardWithOneSwapMarksTheFourWrongPointsRedAndARigh
     EXPECT_TRUE(FrameHidden("monkey"));
     EXPECT_TRUE(FrameHidden("banana"));
     EXPECT_EQ(level->GetGameState(), GameState::Playing);
+    // The freed points show no line at all, not even the dot a line of no length draws.
+    for (const char* freed : {"monkey", "banana"})
+        EXPECT_FALSE(P(freed)->gameObject->GetComponent<LineRenderer>()->enabled()) << freed;
     Tap("banana");
     Tap("monkey");
     EXPECT_EQ(level->GetGameState(), GameState::Win);
-    // Won: the board no longer answers.
+    // Won: the board no longer answers, to taps or to drags.
     Tap("dog");
+    EXPECT_EQ(P("dog")->Partner(), P("bone"));
+    Frame({InputEvent::PointerDown(Screen(At("dog")))});
+    for (int i = 1; i <= 10; ++i)
+        Frame({InputEvent::PointerMove(Screen(Vec2::Lerp(At("dog"), {0, -5.5f}, i / 10.0f)), true)});
+    EXPECT_TRUE(LineTo("dog", "bone"));
+    Frame({InputEvent::PointerUp(Screen({0, -5.5f}))});
+    EXPECT_TRUE(LineTo("dog", "bone"));
     EXPECT_EQ(P("dog")->Partner(), P("bone"));
 }
 

@@ -139,3 +139,29 @@ TEST_F(SilentPickTest, WithoutACooldownClipTheRingDecidesAtOnceAndOnlyOnce) {
     Frames(10);
     EXPECT_EQ(decided, 1);
 }
+
+TEST_F(PickRulesTest, AWrongCoverFadesAndComesBackInItsOwnColours) {
+    struct Case {
+        int level;
+        const char* wrong;
+    } cases[] = {{16, "cupA"}, {65, "boxA"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        ASSERT_TRUE(Load(c.level));
+        std::vector<SpriteRenderer*> parts =
+            Obj(std::string(c.wrong) + "/cover")->GetComponentsInChildren<SpriteRenderer>();
+        std::vector<Color> before;
+        for (SpriteRenderer* s : parts)
+            before.push_back(s->color);
+        Tap(c.wrong);
+        Frames(30);
+        for (SpriteRenderer* s : parts)
+            EXPECT_LT(s->color.a, 0.1f);
+        Frames(60);
+        for (size_t i = 0; i < parts.size(); ++i)
+            EXPECT_EQ(parts[i]->color, before[i]) << parts[i]->gameObject->name;
+        EXPECT_EQ(State(), GameState::Playing);
+        Destroy(root_);
+        Frames(2);
+    }
+}

@@ -7,7 +7,9 @@
 #include "core/UserData.h"
 #include "engine/core/Application.h"
 #include "engine/core/Template.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
+#include "puzzles/drag/WinFace.h"
 #include "puzzles/play/Level20.h"
 #include "puzzles/play/Level6.h"
 #include "puzzles/play/Q6MoveController.h"
@@ -46,25 +48,57 @@ TEST_F(TapLevelRulesTest, TheClockTurnsOnceInItsSetTimeAndNoTapCountsAfterIt) {
     EXPECT_EQ(level->GetGameState(), GameState::Win);
 }
 
-TEST_F(TapLevelRulesTest, OnlyTheFirstTapDropsTheClawAndADropOnNothingDecidesNothing) {
-    auto* level = dynamic_cast<Level6*>(Load(6));
-    ASSERT_NE(level, nullptr);
-    Q6MoveController* arm = level->moveController.Get();
-    // Nothing met yet (the level's own tap area does not count): no verdict.
-    arm->Check();
-    EXPECT_EQ(level->GetGameState(), GameState::Playing);
-    EXPECT_FALSE(Obj("xObj")->ActiveSelf());
-    float startY = arm->transform().Position().y;
-    Tap(Vec2{0, 0});
-    // A second tap while the claw opens and drops must not stop the drop.
-    Frames(12);
-    Tap(Vec2{0, 0});
-    float won = Until([&] { return level->GetGameState() != GameState::Playing; }, 2);
-    ASSERT_GE(won, 0);
-    EXPECT_EQ(level->GetGameState(), GameState::Win);
-    EXPECT_LT(arm->transform().Position().y, startY - 3);
-    EXPECT_TRUE(Obj("arm/grab")->ActiveSelf());
-    EXPECT_FALSE(Obj("Correct")->ActiveSelf());
+TEST_F(TapLevelRulesTest, TheCatSleepsWithItsEyesShutWakesUpHappyAfterTheClockAndCrossWhenWoken) {
+    for (bool woken : {false, true}) {
+        SCOPED_TRACE(woken ? "woken" : "slept");
+        auto* level = dynamic_cast<Level20*>(Load(20));
+        ASSERT_NE(level, nullptr);
+        auto* head = Obj("cat/head")->GetComponent<SpriteRenderer>();
+        auto* faces = Obj("cat")->GetComponent<WinFace>();
+        ASSERT_NE(faces, nullptr);
+        auto asleep = head->sprite;
+        EXPECT_NE(asleep, faces->sprite);
+        EXPECT_NE(asleep, faces->loseSprite);
+        if (woken)
+            Tap(Vec2{0, -2.3f});
+        EXPECT_GE(Until([&] { return level->GetGameState() != GameState::Playing; }, 6), 0);
+        EXPECT_EQ(head->sprite, woken ? faces->loseSprite : faces->sprite);
+        Destroy(root_);
+        Frames(2);
+    }
+}
+
+TEST_F(TapLevelRulesTest, OnlyTheFirstTapDropsTheClawWhichStartsOverTheBoneAndSwingsToTheFish) {
+    struct Case {
+        int waitFrames; ///< after the level starts
+        GameState verdict;
+    } cases[] = {{0, GameState::Lose}, {180, GameState::Win}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.waitFrames);
+        auto* level = dynamic_cast<Level6*>(Load(6));
+        ASSERT_NE(level, nullptr);
+        Q6MoveController* arm = level->moveController.Get();
+        // Nothing met yet (the level's own tap area does not count): no verdict.
+        arm->Check();
+        EXPECT_EQ(level->GetGameState(), GameState::Playing);
+        EXPECT_FALSE(Obj("xObj")->ActiveSelf());
+        Frames(c.waitFrames);
+        float startY = arm->transform().Position().y;
+        Tap(Vec2{0, 0});
+        // A second tap while the claw opens and drops must not stop the drop.
+        Frames(12);
+        Tap(Vec2{0, 0});
+        float decided = Until([&] { return level->GetGameState() != GameState::Playing; }, 2);
+        ASSERT_GE(decided, 0);
+        EXPECT_EQ(level->GetGameState(), c.verdict);
+        EXPECT_LT(arm->transform().Position().y, startY - 3);
+        bool won = c.verdict == GameState::Win;
+        EXPECT_EQ(Obj("arm/grab")->ActiveSelf(), won);
+        EXPECT_EQ(Obj("Correct")->ActiveSelf(), !won);
+        EXPECT_EQ(Obj("xObj")->ActiveSelf(), !won);
+        Destroy(root_);
+        Frames(2);
+    }
 }
 
 TEST_F(TapLevelRulesTest, EachChickFillsOneSeatAndTheNinthWins) {

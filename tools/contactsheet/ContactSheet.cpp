@@ -30,11 +30,13 @@ struct Options {
     std::string work;
     int columns = 8;
     std::set<int> levels;
+    /// Language of the pictures; the game's own choice when empty.
+    std::string lang;
 };
 
 int Usage() {
     std::fprintf(stderr, "usage: contactsheet [--game BIN] [--scenarios DIR] [--out FILE.png] [--columns N]\n"
-                         "                    [--levels 1,2,9] [--work DIR]\n");
+                         "                    [--levels 1,2,9] [--work DIR] [--lang CODE]\n");
     return 2;
 }
 
@@ -105,6 +107,7 @@ int main(int argc, char** argv) {
             o.columns = std::atoi(v.c_str());
             if (o.columns < 1)
                 return Usage();
+        } else if (a == "--lang" && value(o.lang)) {
         } else if (a == "--levels" && value(v)) {
             if (!ParseLevels(v, o.levels))
                 return Usage();
@@ -140,7 +143,7 @@ int main(int argc, char** argv) {
         fs::create_directories(o.work, ec);
     }
 
-    SheetJob job(o.game, o.work);
+    SheetJob job(o.game, o.work, o.lang);
     int failed = 0;
     for (const auto& [level, file] : scenarios) {
         std::fprintf(stderr, "contactsheet: level %d\n", level);

@@ -14,7 +14,8 @@
 
 namespace fs = std::filesystem;
 
-SheetJob::SheetJob(std::string game, std::string work) : game_(std::move(game)), work_(std::move(work)) {}
+SheetJob::SheetJob(std::string game, std::string work, std::string lang)
+    : game_(std::move(game)), work_(std::move(work)), lang_(std::move(lang)) {}
 
 int SheetJob::LevelOfScenario(const std::string& fileName) {
     static const std::regex pattern("level-([0-9]+)-win\\.json");
@@ -25,9 +26,14 @@ int SheetJob::LevelOfScenario(const std::string& fileName) {
 }
 
 bool SheetJob::Run(const std::vector<std::string>& args) const {
+    std::vector<std::string> all = args;
+    if (!lang_.empty()) {
+        all.push_back("--lang");
+        all.push_back(lang_);
+    }
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(game_.c_str()));
-    for (const std::string& a : args)
+    for (const std::string& a : all)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     pid_t pid = fork();
@@ -93,7 +99,8 @@ bool SheetJob::Add(int level, const std::string& scenario) {
         std::fprintf(stderr, "contactsheet: level %d: the game made no first frame\n", level);
         return false;
     }
-    shots_.push_back({first, "Level " + n});
+    std::string tag = lang_.empty() ? "" : " (" + lang_ + ")";
+    shots_.push_back({first, "Level " + n + tag});
     if (!WriteMidScenario(scenario, midScenario, mid))
         return false;
     if (!Run({"--headless", "--size", "540x960", "--seed", "7", "--offline", "--data-dir", dataB,
@@ -101,6 +108,6 @@ bool SheetJob::Add(int level, const std::string& scenario) {
         std::fprintf(stderr, "contactsheet: level %d: the scenario up to its last drag failed\n", level);
         return false;
     }
-    shots_.push_back({mid, "Level " + n + " solved"});
+    shots_.push_back({mid, "Level " + n + " solved" + tag});
     return true;
 }

@@ -12,8 +12,9 @@ public:
         std::string label;
     };
 
-    /// `game` is the game binary, `work` a folder the job may fill (one data folder per run).
-    SheetJob(std::string game, std::string work);
+    /// `game` is the game binary, `work` a folder the job may fill (one data folder per run), `lang`
+    /// the language the game is run in ("" for its own choice).
+    SheetJob(std::string game, std::string work, std::string lang = "");
 
     /// Adds level `level`'s two pictures; `scenario` is its winning scenario. False (with the reason
     /// on stderr) when the game could not make a picture; the shots made so far stay.
@@ -31,5 +32,6 @@ private:
 
     std::string game_;
     std::string work_;
+    std::string lang_;
     std::vector<Shot> shots_;
 };

@@ -8,9 +8,16 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Application.h"
 #include "engine/core/Template.h"
+#include "engine/locale/LocalizationManager.h"
+#include "engine/physics/BoxCollider2D.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "puzzles/drag/Level26.h"
+#include "puzzles/drag/Level28.h"
+#include "puzzles/drag/Level9.h"
+#include "puzzles/drag/WinFace.h"
 #include "services/GameAudioMgr.h"
 #include "services/TimerHelper.h"
 
@@ -216,4 +223,149 @@ TEST_F(LevelRulesTest, TheMaskMustCoverTheWholeFace) {
     Drag(At("clownMask"), face);
     Frames(2);
     EXPECT_EQ(level->GetGameState(), GameState::Win);
+}
+
+TEST_F(LevelRulesTest, APiecePlacedForTheWinCannotBePulledOutAgain) {
+    struct Case {
+        int level;
+        const char* piece;
+        const char* target;
+    } cases[] = {{1, "window", "picture/slot"}, {2, "bottle", "baby/mouth"}, {11, "bird", "tree/nest"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        LevelMapBase* level = Load(c.level);
+        ASSERT_TRUE(level);
+        // Placed pieces move under the scene they join, so keep the object itself.
+        GameObject* piece = Obj(c.piece);
+        Drag(c.piece, c.target);
+        EXPECT_GE(Until([&] { return level->GetGameState() == GameState::Win; }, 2), 0);
+        Vec2 placed = piece->transform.Position().xy();
+        Drag(placed, placed + Vec2{0, -2.5f});
+        Frames(30);
+        Vec2 now = piece->transform.Position().xy();
+        EXPECT_TRUE(Near(now, placed, 0.05f)) << now.x << ", " << now.y;
+        Destroy(root_);
+        Frames(2);
+    }
+}
+
+TEST_F(LevelRulesTest, APieceHeldWhileAnotherIsJudgedFliesBackWhenLetGo) {
+    for (int n : {9, 49, 77}) {
+        SCOPED_TRACE(n);
+        LevelMapBase* level = Load(n);
+        ASSERT_TRUE(level);
+        auto* l = static_cast<Level9*>(level);
+        ASSERT_GE(l->dragObjs.size(), 3u);
+        int wrong = l->trueIndex == 0 ? 1 : 0;
+        int held = 0;
+        while (held == wrong || held == l->trueIndex)
+            ++held;
+        eng::GameObject* wrongObj = l->dragObjs[wrong]->gameObject;
+        eng::GameObject* heldObj = l->dragObjs[held]->gameObject;
+        Vec2 home = heldObj->transform.Position().xy();
+        // Dropped on the map's edge, so it still has a way to fly in.
+        Drag(wrongObj->transform.Position().xy(), At("map") + Vec2{0, -1.5f});
+        // The other piece is taken up while the first flies in, and held through the countdown.
+        Drag(home, {0, -1}, false);
+        Frames(150);
+        Frame({InputEvent::PointerUp(Screen({0, -1}))});
+        EXPECT_GE(Until([&] { return Near(heldObj->transform.Position().xy(), home, 0.005f); }, 2), 0)
+            << heldObj->transform.Position().x << ", " << heldObj->transform.Position().y;
+        EXPECT_EQ(level->GetGameState(), GameState::Playing);
+        Destroy(root_);
+        Frames(2);
+    }
+}
+
+TEST_F(LevelRulesTest, TheRightPieceDroppedWhileAWrongOneIsSentBackIsTaken) {
+    for (int n : {28, 57}) {
+        SCOPED_TRACE(n);
+        auto* level = static_cast<Level28*>(Load(n));
+        ASSERT_TRUE(level);
+        int wrong = level->trueIndex == 0 ? 1 : 0;
+        Vec2 lock = level->checkPoint->transform().Position().xy();
+        Drag(level->dragObjs[wrong]->transform().Position().xy(), lock);
+        Drag(level->dragObjs[level->trueIndex]->transform().Position().xy(), lock);
+        EXPECT_GE(Until([&] { return level->GetGameState() == GameState::Win; }, 2), 0);
+        Destroy(root_);
+        Frames(2);
+    }
+}
+
+TEST_F(LevelRulesTest, OnlyTheMatchStruckOnTheBoxLightsIt) {
+    LevelMapBase* level = Load(56);
+    ASSERT_TRUE(level);
+    // The torch left lying on the box must not lend its contact to the next drag.
+    Drag(At("torch"), At("matchbox"));
+    Frames(10);
+    Drag(At("match"), {-1.5f, -1.8f});
+    Frames(30);
+    EXPECT_FALSE(Obj("litMatch")->ActiveSelf());
+    EXPECT_EQ(level->GetGameState(), GameState::Playing);
+    Drag(At("matchbox"), {2.6f, -1.6f});
+    Frames(10);
+    Drag(At("match"), At("matchbox"));
+    EXPECT_GE(Until([&] { return Obj("litMatch")->ActiveSelf(); }, 1), 0);
+    EXPECT_GE(Until([&] { return level->GetGameState() == GameState::Win; }, 8), 0);
+}
+
+TEST_F(LevelRulesTest, TheWordToCompleteIsThePlayersOwnAndItsQuestionAndHintAgree) {
+    for (const char* lang : {"en", "es", "fr", "de", "pt", "ru"}) {
+        SCOPED_TRACE(lang);
+        ASSERT_TRUE(LocalizationManager::SetLanguageCode(lang));
+        LevelMapBase* level = Load(5);
+        ASSERT_TRUE(level);
+        auto letter = [&](const std::string& path) {
+            return Obj(path + "/t")->GetComponent<TextMesh>()->text;
+        };
+        std::string first = letter("pieceK"), last = letter("pieceI");
+        std::string middle = letter("letter1") + letter("letter2");
+        std::string question = Obj("UI/question")->GetComponent<Text>()->text;
+        EXPECT_TRUE(question.ends_with("_" + middle + "_")) << question;
+        Obj("done")->SetActive(true); // as the win shows it
+        EXPECT_NE(Obj("done")->GetComponent<TextMesh>()->text.find(first + middle + last), std::string::npos);
+        std::string hint = LocalizationManager::Localize(level->hintData.text);
+        EXPECT_NE(hint.find(first), std::string::npos) << hint;
+        EXPECT_NE(hint.find(last), std::string::npos) << hint;
+        Destroy(root_);
+        Frames(2);
+        // The number row of the same puzzle is one unbreakable run after its colon.
+        ASSERT_TRUE(Load(47));
+        std::string numbers = Obj("UI/question")->GetComponent<Text>()->text;
+        size_t colon = numbers.rfind(':');
+        ASSERT_NE(colon, std::string::npos) << numbers;
+        EXPECT_EQ(numbers.find(' ', colon + 2), std::string::npos) << numbers;
+        Destroy(root_);
+        Frames(2);
+    }
+    LocalizationManager::Reload();
+}
+
+TEST_F(LevelRulesTest, TheZombieComesForTheFamilyAndTheHelpedFacesCheerUpAtTheWin) {
+    LevelMapBase* level = Load(52);
+    ASSERT_TRUE(level);
+    auto head = [&](const char* who) {
+        return Obj(std::string(who) + "/head")->GetComponent<SpriteRenderer>();
+    };
+    auto scared = head("man")->sprite;
+    float start = At("zombie").x;
+    Frames(120);
+    float walked = At("zombie").x;
+    EXPECT_GT(walked, start + 0.15f);
+    Drag(At("pot"), At("zombie/hitBox"));
+    float hit = At("zombie").x;
+    Frames(10);
+    EXPECT_NEAR(At("zombie").x, hit, 1e-4f) << "a hit zombie stops";
+    EXPECT_GE(Until([&] { return level->GetGameState() == GameState::Win; }, 4), 0);
+    EXPECT_NE(head("man")->sprite, scared);
+    EXPECT_EQ(head("man")->sprite, Obj("man")->GetComponent<WinFace>()->sprite);
+    EXPECT_EQ(head("woman")->sprite, Obj("woman")->GetComponent<WinFace>()->sprite);
+    Destroy(root_);
+    Frames(2);
+
+    level = Load(25);
+    ASSERT_TRUE(level);
+    Drag(At("clownMask"), At("devil/head/PointCheckOverlap"));
+    EXPECT_GE(Until([&] { return level->GetGameState() == GameState::Win; }, 1), 0);
+    EXPECT_EQ(head("girl")->sprite, Obj("girl")->GetComponent<WinFace>()->sprite);
 }
