@@ -20,10 +20,11 @@ const Texture& TextTexture::Get(RenderDevice& device, const std::string& text, c
                                 int frame) {
     bool kept = texture_.Valid() && device_ == &device && text_ == text;
     bool exact = kept && built_ == style;
-    bool animating = frame == lastFrame_ + 1 && style.size != lastSize_;
+    bool consecutive = frame == lastFrame_ + 1;
+    steady_ = consecutive && style.size == lastSize_ ? steady_ + 1 : 0;
     lastFrame_ = frame;
     lastSize_ = style.size;
-    if (exact || (kept && animating && SameButSize(built_, style)))
+    if (exact || (kept && consecutive && steady_ < kSettleFrames && SameButSize(built_, style)))
         return texture_;
     texture_ = device.MakeText(text, style);
     text_ = text;

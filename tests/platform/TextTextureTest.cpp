@@ -21,10 +21,13 @@ TEST(TextTexture, KeptWhileOnlyTheSizeAnimatesAndRedrawnExactOnceItHolds) {
     TextStyle grown = s;
     grown.size = 24;
     grown.wrapWidth = 120;
-    EXPECT_EQ(t.Get(*dev, "Play", grown, 3), first);
-    EXPECT_EQ(t.BuiltSize(), 20);
-    // The size held for a frame: drawn anew, exactly at it.
-    Texture settled = t.Get(*dev, "Play", grown, 4);
+    int frame = 3;
+    for (; frame < 3 + TextTexture::kSettleFrames; ++frame) {
+        EXPECT_EQ(t.Get(*dev, "Play", grown, frame), first) << "frame " << frame;
+        EXPECT_EQ(t.BuiltSize(), 20);
+    }
+    // The size held long enough: drawn anew, exactly at it.
+    Texture settled = t.Get(*dev, "Play", grown, frame);
     EXPECT_FALSE(settled == first);
     EXPECT_EQ(t.BuiltSize(), 24);
     EXPECT_GT(settled.Width(), first.Width());
@@ -41,7 +44,7 @@ TEST(TextTexture, KeptWhileOnlyTheSizeAnimatesAndRedrawnExactOnceItHolds) {
     rewrapped.wrapWidth = 40;
     later.size = 30;
     later.wrapWidth = 150;
-    int frame = 10;
+    frame += 10;
     for (const Case& c : {Case{"new text", "Stop", grown, 0}, Case{"bold", "Play", bold, 0},
                           Case{"colour", "Play", red, 0}, Case{"narrower wrap", "Play", rewrapped, 0},
                           Case{"a new size after a pause in drawing", "Play", later, 5}}) {
