@@ -321,10 +321,18 @@ Texture RenderDevice::Disc(int diameter) {
     const int n = diameter;
     std::vector<uint8_t> px(size_t(n) * size_t(n) * 4, 255);
     const float r = float(n) / 2.0f;
+    // Only the soft edge needs the distance: well inside is opaque, well outside clear. Big discs
+    // (a snowy hill) were milliseconds of square roots in the frame that first showed them.
+    const float inner = std::max(0.0f, r - 1.5f), outer = r + 1.5f;
     for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x) {
             float dx = float(x) + 0.5f - r, dy = float(y) + 0.5f - r;
-            px[size_t(y * n + x) * 4 + 3] = Byte(Clamp01(r - std::sqrt(dx * dx + dy * dy) + 0.5f));
+            float d2 = dx * dx + dy * dy;
+            uint8_t& a = px[size_t(y * n + x) * 4 + 3];
+            if (d2 > outer * outer)
+                a = 0;
+            else if (d2 >= inner * inner)
+                a = Byte(Clamp01(r - std::sqrt(d2) + 0.5f));
         }
     Texture t = CreateTexture(n, n, px.data());
     if (t)
