@@ -321,19 +321,38 @@ Texture RenderDevice::Disc(int diameter) {
     const int n = diameter;
     std::vector<uint8_t> px(size_t(n) * size_t(n) * 4, 255);
     const float r = float(n) / 2.0f;
-    // Only the soft edge needs the distance: well inside is opaque, well outside clear. Big discs
+    // Only the soft edge needs the distance: well inside is opaque, well outside clear. Each row
+    // finds its edge pixels from two square roots, with a pixel to spare on each side. Big discs
     // (a snowy hill) were milliseconds of square roots in the frame that first showed them.
     const float inner = std::max(0.0f, r - 1.5f), outer = r + 1.5f;
-    for (int y = 0; y < n; ++y)
-        for (int x = 0; x < n; ++x) {
-            float dx = float(x) + 0.5f - r, dy = float(y) + 0.5f - r;
-            float d2 = dx * dx + dy * dy;
-            uint8_t& a = px[size_t(y * n + x) * 4 + 3];
-            if (d2 > outer * outer)
-                a = 0;
-            else if (d2 >= inner * inner)
-                a = Byte(Clamp01(r - std::sqrt(d2) + 0.5f));
+    const float inner2 = inner * inner, outer2 = outer * outer;
+    for (int y = 0; y < n; ++y) {
+        uint8_t* row = &px[size_t(y) * size_t(n) * 4];
+        float dy = float(y) + 0.5f - r, dy2 = dy * dy;
+        int e0 = n, e1 = -1; // pixels that may not be clear
+        if (dy2 <= outer2) {
+            float half = std::sqrt(outer2 - dy2);
+            e0 = std::max(0, int(std::floor(r - 0.5f - half)) - 1);
+            e1 = std::min(n - 1, int(std::ceil(r - 0.5f + half)) + 1);
         }
+        int i0 = n, i1 = -1; // pixels surely opaque
+        if (dy2 < inner2) {
+            float half = std::sqrt(inner2 - dy2);
+            i0 = int(std::ceil(r - 0.5f - half)) + 1;
+            i1 = int(std::floor(r - 0.5f + half)) - 1;
+        }
+        for (int x = 0; x < n; ++x) {
+            if (x < e0 || x > e1) {
+                row[x * 4 + 3] = 0;
+            } else if (x < i0 || x > i1) {
+                float dx = float(x) + 0.5f - r;
+                float d2 = dx * dx + dy2;
+                row[x * 4 + 3] = d2 > outer2   ? 0
+                                 : d2 < inner2 ? 255
+                                               : Byte(Clamp01(r - std::sqrt(d2) + 0.5f));
+            }
+        }
+    }
     Texture t = CreateTexture(n, n, px.data());
     if (t)
         discs_[diameter] = t;
