@@ -42,13 +42,8 @@ void DragObject::OnDrag(eng::PointerEventData& e) {
 void DragObject::OnEndDrag(eng::PointerEventData& e) {
     if (!isDragging)
         return;
-    // Called off by a panel or advert opening over the level: no drop where the finger was.
-    if (e.cancelled)
-        transform().SetPosition(dragStart_);
-    else
-        DragPointer::Follow(gameObject, diffPos, e.position);
     isDragging = false;
-    DragPointer::Settle(gameObject);
+    DragPointer::Lift(gameObject, diffPos, dragStart_, e);
     if (finishDragCallback)
         finishDragCallback();
 }

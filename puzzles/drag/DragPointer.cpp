@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/input/PointerEventData.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld2D.h"
 #include "engine/platform/Screen.h"
@@ -62,6 +63,16 @@ void DragPointer::Follow(eng::GameObject* piece, eng::Vec3 diffPos, eng::Vec2 sc
     box.center = eng::Vec2{p.x - diffPos.x, p.y - diffPos.y} + off;
     eng::Vec2 to = KeepInPlay(box) - off;
     piece->transform.SetPosition(eng::Vec3(to.x, to.y, 0));
+}
+
+void DragPointer::Lift(eng::GameObject* piece, eng::Vec3 diffPos, eng::Vec3 dragStart,
+                       const eng::PointerEventData& e) {
+    // Called off: no drop where the finger was.
+    if (e.cancelled)
+        piece->transform.SetPosition(dragStart);
+    else
+        Follow(piece, diffPos, e.position);
+    Settle(piece);
 }
 
 void DragPointer::Settle(eng::GameObject* piece) {

@@ -5,7 +5,8 @@
 
 namespace eng {
 class GameObject;
-}
+struct PointerEventData;
+} // namespace eng
 
 /// Where the finger is in the world, for the drag pieces, and the steps every drag piece takes
 /// with it.
@@ -23,4 +24,8 @@ struct DragPointer {
     /// At the finger's lift: brings the piece's trigger overlaps to where it lies now, so the
     /// drop is judged there and not where the last physics step saw it.
     static void Settle(eng::GameObject* piece);
+    /// The end of a drag: the piece stays under the finger, or goes back to `dragStart` when a
+    /// panel or advert opening over the level called the gesture off; then Settle.
+    static void Lift(eng::GameObject* piece, eng::Vec3 diffPos, eng::Vec3 dragStart,
+                     const eng::PointerEventData& e);
 };

@@ -36,13 +36,8 @@ void Q50DragController::OnDrag(eng::PointerEventData& e) {
 void Q50DragController::OnEndDrag(eng::PointerEventData& e) {
     if (!isDragging)
         return;
-    // Called off by a panel or advert opening over the level: no drop where the finger was.
-    if (e.cancelled)
-        transform().SetPosition(dragStart_);
-    else
-        DragPointer::Follow(gameObject, diffPos, e.position);
     isDragging = false;
-    DragPointer::Settle(gameObject);
+    DragPointer::Lift(gameObject, diffPos, dragStart_, e);
 }
 
 void Q50DragController::OnTriggerStay2D(eng::Collider2D* other) {

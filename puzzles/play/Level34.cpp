@@ -44,13 +44,7 @@ void Level34::EndDraw() {
     DragLevelKit::Show(hintData.hintObj, false);
     if (gameState != GameState::Playing)
         return;
-    LinesDrawer* d = drawLine.Get();
-    Line* line = d ? d->CurrentLine() : nullptr;
-    if (!line)
-        return;
-    currentCollider = line->edgeCollider.Get();
-    if (Q34TriggerCollision* t = triggerCollision.Get())
-        t->SetCheckCollider(currentCollider.Get());
+    DrawLevelKit::WatchNewLine(drawLine.Get(), triggerCollision.Get(), currentCollider);
 }
 
 void Level34::CheckCollision(bool isZebra) {
