@@ -1,5 +1,6 @@
 #include "app/Program.h"
 
+#include "app/FrameLog.h"
 #include "app/Report.h"
 #include "app/Scenario.h"
 #include "engine/anim/AnimationClip.h"
@@ -29,6 +30,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <malloc.h>
 
 namespace fs = std::filesystem;
 
@@ -64,6 +66,9 @@ Program::~Program() {
 }
 
 int Program::Run() {
+    // Pictures of every size come and go with each level; glibc's moving mmap threshold would
+    // move such buffers into the heap, where the holes they leave keep growing the process.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     std::string data = options_.dataDir.empty() ? eng::Paths::DefaultDataFolder() : options_.dataDir;
     if (!eng::Paths::EnsureFolder(data)) {
         std::fprintf(stderr, "mindloom: cannot use the data folder %s\n", data.c_str());
@@ -118,6 +123,8 @@ int Program::Run() {
     double last = platform_->Seconds();
     std::vector<eng::InputEvent> events;
     while (true) {
+        int64_t frameStart = frameLog_.Enabled() ? FrameLog::Now() : 0;
+        int startsLevel = scenario_ ? scenario_->PendingStartLevel() : 0;
         if (scenario_) {
             Scenario::Status s = scenario_->Tick(host);
             if (s == Scenario::Status::Failed) {
@@ -155,6 +162,12 @@ int Program::Run() {
         last = now;
         Frame(static_cast<float>(dt));
         ++frame;
+        if (frameLog_.Enabled()) {
+            int64_t end = FrameLog::Now();
+            frameLog_.Frame(end - frameStart, startsLevel);
+            if (auto home = eng::Automation::Fact("home"); home && *home == true)
+                frameLog_.Home(end);
+        }
         if (!options_.headless && eng::Time::targetFrameRate > 0) {
             // Vsync usually paces us; without it, sleep off the rest of the frame.
             double spare = 1.0 / eng::Time::targetFrameRate - (platform_->Seconds() - now);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/CommandLine.h"
+#include "app/FrameLog.h"
 #include "engine/platform/InputEvent.h"
 
 #include <memory>
@@ -32,5 +33,6 @@ private:
     std::unique_ptr<eng::FolderLock> lock_;
     std::unique_ptr<eng::Platform> platform_;
     std::unique_ptr<Scenario> scenario_;
+    FrameLog frameLog_;
     bool background_ = false;
 };

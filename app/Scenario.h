@@ -32,6 +32,12 @@ public:
     /// Why the run failed: "step 3 (expect): panel is \"GamePanel\", expected \"ResultPanel\"".
     const std::string& Failure() const { return failure_; }
     size_t StepCount() const { return steps_.size(); }
+    /// The level the next Tick starts, or 0 when its step is another kind.
+    int PendingStartLevel() const {
+        return index_ < steps_.size() && steps_[index_].kind == "startLevel"
+                   ? static_cast<int>(steps_[index_].count)
+                   : 0;
+    }
 
     /// Checks an expectation object now; false with the first unmet key explained.
     static bool Check(const nlohmann::json& expect, std::string& why);

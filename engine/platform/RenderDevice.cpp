@@ -64,12 +64,13 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateForWindow(SDL_Window* window, 
 
 RenderDevice::RenderDevice(SDL_Renderer* renderer, SDL_Window* window, SDL_Surface* surface, bool isScreen)
     : renderer_(renderer), window_(window), surface_(surface), alive_(std::make_shared<int>(0)),
-      isScreen_(isScreen) {
+      batching_(surface == nullptr), isScreen_(isScreen) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     RefreshOutput();
 }
 
 RenderDevice::~RenderDevice() {
+    batchTexture_ = {};
     images_.clear();
     discs_.clear();
     emoji_.clear();
@@ -80,6 +81,7 @@ RenderDevice::~RenderDevice() {
 }
 
 bool RenderDevice::RefreshOutput() {
+    Flush();
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) {
         if (surface_) {
@@ -102,6 +104,7 @@ bool RenderDevice::RefreshOutput() {
 }
 
 void RenderDevice::BeginFrame(Color clear, Color bars) {
+    Flush();
     drawCalls_ = 0;
     clips_.clear();
     clippedOut_ = false;
@@ -119,6 +122,7 @@ void RenderDevice::BeginFrame(Color clear, Color bars) {
 }
 
 void RenderDevice::EndFrame() {
+    Flush();
     if (window_)
         SDL_RenderPresent(renderer_);
     else
@@ -153,6 +157,22 @@ void RenderDevice::DrawGeometry(std::span<const Vertex> vertices, std::span<cons
         return;
     }
     const float h = float(view_.height);
+    size_t count = indices.size() - indices.size() % 3;
+    if (batching_) {
+        BatchFor(texture);
+        int base = int(batchVertices_.size());
+        for (size_t i = 0; i < count; ++i)
+            if (indices[i] < 0 || size_t(indices[i]) >= vertices.size())
+                return; // as SDL would refuse it: nothing of it is drawn
+        for (const Vertex& v : vertices)
+            batchVertices_.push_back(
+                SDL_Vertex{SDL_FPoint{v.position.x, h - v.position.y},
+                           SDL_Color{Byte(v.color.r), Byte(v.color.g), Byte(v.color.b), Byte(v.color.a)},
+                           SDL_FPoint{v.uv.x, v.uv.y}});
+        for (size_t i = 0; i < count; ++i)
+            batchIndices_.push_back(base + indices[i]);
+        return;
+    }
     sdlVertices_.resize(vertices.size());
     for (size_t i = 0; i < vertices.size(); ++i) {
         const Vertex& v = vertices[i];
@@ -161,7 +181,6 @@ void RenderDevice::DrawGeometry(std::span<const Vertex> vertices, std::span<cons
                        SDL_Color{Byte(v.color.r), Byte(v.color.g), Byte(v.color.b), Byte(v.color.a)},
                        SDL_FPoint{v.uv.x, v.uv.y}};
     }
-    size_t count = indices.size() - indices.size() % 3;
     if (SDL_RenderGeometry(renderer_, native, sdlVertices_.data(), int(sdlVertices_.size()), indices.data(),
                            int(count)) != 0) {
         Log::Warning("Drawing failed: ", SDL_GetError());
@@ -172,6 +191,45 @@ void RenderDevice::DrawGeometry(std::span<const Vertex> vertices, std::span<cons
 
 void RenderDevice::DrawMesh(const Mesh& mesh, const Texture* texture) {
     DrawGeometry(mesh.vertices, mesh.indices, texture);
+}
+
+void RenderDevice::SetBatching(bool on) {
+    Flush();
+    batching_ = on;
+}
+
+void RenderDevice::BatchFor(const Texture* texture) {
+    SDL_Texture* native = Native(texture);
+    if (!batchIndices_.empty() && native != Native(&batchTexture_))
+        Flush();
+    batchTexture_ = native ? *texture : Texture();
+}
+
+void RenderDevice::BatchQuad(float left, float top, float right, float bottom, Color color, float u0,
+                             float v0, float u1, float v1) {
+    SDL_Color c{Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a)};
+    int base = int(batchVertices_.size());
+    batchVertices_.push_back(SDL_Vertex{SDL_FPoint{left, top}, c, SDL_FPoint{u0, v0}});
+    batchVertices_.push_back(SDL_Vertex{SDL_FPoint{right, top}, c, SDL_FPoint{u1, v0}});
+    batchVertices_.push_back(SDL_Vertex{SDL_FPoint{right, bottom}, c, SDL_FPoint{u1, v1}});
+    batchVertices_.push_back(SDL_Vertex{SDL_FPoint{left, bottom}, c, SDL_FPoint{u0, v1}});
+    for (int i : {0, 1, 2, 0, 2, 3})
+        batchIndices_.push_back(base + i);
+}
+
+void RenderDevice::Flush() {
+    if (batchIndices_.empty()) {
+        batchTexture_ = {};
+        return;
+    }
+    if (SDL_RenderGeometry(renderer_, Native(&batchTexture_), batchVertices_.data(),
+                           int(batchVertices_.size()), batchIndices_.data(), int(batchIndices_.size())) != 0)
+        Log::Warning("Drawing failed: ", SDL_GetError());
+    else
+        ++drawCalls_;
+    batchVertices_.clear();
+    batchIndices_.clear();
+    batchTexture_ = {};
 }
 
 namespace {
@@ -201,6 +259,12 @@ void RenderDevice::FillPixels(int left, int top, int right, int bottom, Color co
     Uint8 alpha = Byte(color.a);
     if (alpha == 0)
         return;
+    if (batching_) {
+        // Blending an opaque colour gives the colour itself, so opaque fills join the batch too.
+        BatchFor(nullptr);
+        BatchQuad(float(left), float(top), float(right), float(bottom), color, 0, 0, 0, 0);
+        return;
+    }
     SDL_SetRenderDrawColor(renderer_, Byte(color.r), Byte(color.g), Byte(color.b), alpha);
     // Opaque fills replace pixels: the software renderer then fills instead of blending.
     if (alpha == 255)
@@ -230,6 +294,12 @@ void RenderDevice::CopyPixels(const Texture& texture, Rect uv, int left, int top
     float tw = float(texture.Width()), th = float(texture.Height());
     SDL_Rect src{int(std::lround(uv.x * tw)), int(std::lround(uv.y * th)),
                  std::max(1, int(std::lround(uv.w * tw))), std::max(1, int(std::lround(uv.h * th)))};
+    if (batching_) {
+        BatchFor(&texture);
+        BatchQuad(float(left), float(top), float(right), float(bottom), tint, float(src.x) / tw,
+                  float(src.y) / th, float(src.x + src.w) / tw, float(src.y + src.h) / th);
+        return;
+    }
     SDL_Rect dst{left, top, right - left, bottom - top};
     SDL_SetTextureColorMod(native, Byte(tint.r), Byte(tint.g), Byte(tint.b));
     SDL_SetTextureAlphaMod(native, Byte(tint.a));
@@ -251,11 +321,38 @@ Texture RenderDevice::Disc(int diameter) {
     const int n = diameter;
     std::vector<uint8_t> px(size_t(n) * size_t(n) * 4, 255);
     const float r = float(n) / 2.0f;
-    for (int y = 0; y < n; ++y)
-        for (int x = 0; x < n; ++x) {
-            float dx = float(x) + 0.5f - r, dy = float(y) + 0.5f - r;
-            px[size_t(y * n + x) * 4 + 3] = Byte(Clamp01(r - std::sqrt(dx * dx + dy * dy) + 0.5f));
+    // Only the soft edge needs the distance: well inside is opaque, well outside clear. Each row
+    // finds its edge pixels from two square roots, with a pixel to spare on each side. Big discs
+    // (a snowy hill) were milliseconds of square roots in the frame that first showed them.
+    const float inner = std::max(0.0f, r - 1.5f), outer = r + 1.5f;
+    const float inner2 = inner * inner, outer2 = outer * outer;
+    for (int y = 0; y < n; ++y) {
+        uint8_t* row = &px[size_t(y) * size_t(n) * 4];
+        float dy = float(y) + 0.5f - r, dy2 = dy * dy;
+        int e0 = n, e1 = -1; // pixels that may not be clear
+        if (dy2 <= outer2) {
+            float half = std::sqrt(outer2 - dy2);
+            e0 = std::max(0, int(std::floor(r - 0.5f - half)) - 1);
+            e1 = std::min(n - 1, int(std::ceil(r - 0.5f + half)) + 1);
         }
+        int i0 = n, i1 = -1; // pixels surely opaque
+        if (dy2 < inner2) {
+            float half = std::sqrt(inner2 - dy2);
+            i0 = int(std::ceil(r - 0.5f - half)) + 1;
+            i1 = int(std::floor(r - 0.5f + half)) - 1;
+        }
+        for (int x = 0; x < n; ++x) {
+            if (x < e0 || x > e1) {
+                row[x * 4 + 3] = 0;
+            } else if (x < i0 || x > i1) {
+                float dx = float(x) + 0.5f - r;
+                float d2 = dx * dx + dy2;
+                row[x * 4 + 3] = d2 > outer2   ? 0
+                                 : d2 < inner2 ? 255
+                                               : Byte(Clamp01(r - std::sqrt(d2) + 0.5f));
+            }
+        }
+    }
     Texture t = CreateTexture(n, n, px.data());
     if (t)
         discs_[diameter] = t;
@@ -451,7 +548,8 @@ void RenderDevice::DrawTextureQuad(const Texture& texture, const Vec2 corners[4]
     }
     // Rectangular pictures, turned or not, are copies: smooth, and faster in software, whose
     // geometry path samples without filtering and takes quarter-turned quads for unrotated ones.
-    if (CopyRectangle(texture, corners, tint, uv, flipX, flipY))
+    // Batched, every picture is geometry: the graphics driver samples it as it would a copy.
+    if (!batching_ && CopyRectangle(texture, corners, tint, uv, flipX, flipY))
         return;
     scratch_.Clear();
     MeshBuilder::AddQuad(scratch_, corners, tint, uv, flipX, flipY);
@@ -487,6 +585,7 @@ void RenderDevice::PopClip() {
 }
 
 void RenderDevice::ApplyClip() {
+    Flush();
     clippedOut_ = false;
     if (clips_.empty()) {
         SDL_RenderSetClipRect(renderer_, nullptr);
@@ -576,6 +675,7 @@ Texture RenderDevice::CreateTexture(int width, int height, const uint8_t* rgba, 
 }
 
 bool RenderDevice::UpdateTexture(const Texture& texture, const uint8_t* rgba) {
+    Flush(); // the batch may still draw its old pixels
     SDL_Texture* tex = Native(&texture);
     if (!tex || !rgba)
         return false;
@@ -606,6 +706,7 @@ bool RenderDevice::ReadOutput(std::vector<uint8_t>& rgba, int& width, int& heigh
     width = view_.outputWidth;
     height = view_.outputHeight;
     rgba.assign(size_t(width) * size_t(height) * 4, 0);
+    Flush();
     // A null rectangle reads the viewport, so widen it to the whole output for the read.
     SDL_RenderSetViewport(renderer_, nullptr);
     int rc = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, rgba.data(), width * 4);
@@ -626,6 +727,7 @@ Color RenderDevice::ReadPixel(int x, int y) {
     if (px.x < 0 || px.y < 0 || px.x >= view_.outputWidth || px.y >= view_.outputHeight)
         return Color::Clear();
     uint8_t p[4] = {};
+    Flush();
     SDL_RenderSetViewport(renderer_, nullptr);
     int rc = SDL_RenderReadPixels(renderer_, &px, SDL_PIXELFORMAT_ABGR8888, p, 4);
     SDL_Rect vp{view_.x, view_.y, view_.width, view_.height};

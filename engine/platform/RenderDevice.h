@@ -113,6 +113,12 @@ public:
     /// Draw calls issued since BeginFrame.
     int DrawCalls() const { return drawCalls_; }
 
+    /// Batched drawing gathers consecutive fills, copies and geometry that share a texture into one
+    /// draw call. On for window devices, where each call costs the graphics driver far more than its
+    /// pixels; off offscreen, where the software renderer's own fills and copies are exact and fast.
+    void SetBatching(bool on);
+    bool Batching() const { return batching_; }
+
 private:
     RenderDevice(SDL_Renderer* renderer, SDL_Window* window, SDL_Surface* surface, bool isScreen);
     void ApplyClip();
@@ -124,6 +130,13 @@ private:
     bool CopyRectangle(const Texture& texture, const Vec2 corners[4], Color tint, Rect uv, bool flipX,
                        bool flipY);
     Texture Wrap(SDL_Surface* surface, const char* what);
+    /// Room in the batch for geometry of `texture` (null: untextured); flushes a batch of another one.
+    void BatchFor(const Texture* texture);
+    /// Adds a quad in output pixels (y down) with uv corners to the batch.
+    void BatchQuad(float left, float top, float right, float bottom, Color color, float u0, float v0,
+                   float u1, float v1);
+    /// Draws what the batch holds.
+    void Flush();
 
     SDL_Renderer* renderer_ = nullptr;
     SDL_Window* window_ = nullptr;
@@ -139,6 +152,10 @@ private:
     std::map<int, Texture> discs_;        ///< white anti-aliased discs by diameter
     std::vector<SDL_Vertex> sdlVertices_; ///< converted vertices, reused between calls
     int drawCalls_ = 0;
+    bool batching_ = false;
+    Texture batchTexture_;
+    std::vector<SDL_Vertex> batchVertices_;
+    std::vector<int> batchIndices_;
     bool isScreen_ = true;
 };
 

@@ -3,6 +3,7 @@
 #include "engine/core/Automation.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/platform/RenderDevice.h"
 #include "engine/platform/TextRasterizer.h"
@@ -112,21 +113,16 @@ void TextMesh::Draw(const RenderContext& ctx) {
                      " is taller than the screen (fontSize is in world units)");
     }
     TextStyle style = StyleAt(pixels);
-    if (!texture_.Valid() || builtText_ != text || !(builtStyle_ == style) || builtDevice_ != &ctx.device) {
-        texture_ = ctx.device.MakeText(text, style);
-        builtText_ = text;
-        builtStyle_ = style;
-        builtDevice_ = &ctx.device;
-    }
-    if (!texture_)
+    const Texture& texture = texture_.Get(ctx.device, text, style, Time::frameCount);
+    if (!texture)
         return;
-    float k = fontSize / pixels; // texture pixels to local units
-    float w = float(texture_.Width()) * k, h = float(texture_.Height()) * k;
+    float k = fontSize / texture_.BuiltSize(); // texture pixels to local units
+    float w = float(texture.Width()) * k, h = float(texture.Height()) * k;
     Rect r{-pivot.x * w, -pivot.y * h, w, h};
     Vec2 c[4] = {xf.Apply({r.x, r.y}), xf.Apply({r.x + r.w, r.y}), xf.Apply({r.x + r.w, r.y + r.h}),
                  xf.Apply({r.x, r.y + r.h})};
     Color tint = HasEmoji() ? Color{1, 1, 1, color.a} : color;
-    ctx.device.DrawTextureQuad(texture_, c, tint);
+    ctx.device.DrawTextureQuad(texture, c, tint);
 }
 
 } // namespace eng

@@ -3,7 +3,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/Renderer.h"
 #include "engine/platform/TextStyle.h"
-#include "engine/platform/Texture.h"
+#include "engine/platform/TextTexture.h"
 #include "engine/render/Drawable.h"
 #include "engine/render/TextAlignNames.h"
 
@@ -38,10 +38,7 @@ public:
 private:
     TextStyle StyleAt(float pixelSize) const;
 
-    Texture texture_;
-    std::string builtText_;
-    TextStyle builtStyle_;
-    const void* builtDevice_ = nullptr;
+    TextTexture texture_;
     bool warnedSize_ = false;
     // Measuring lays the text out, so the last answer is kept.
     mutable std::string measuredText_;

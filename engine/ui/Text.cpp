@@ -1,5 +1,6 @@
 #include "engine/ui/Text.h"
 
+#include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/platform/RenderDevice.h"
 #include "engine/platform/TextRasterizer.h"
@@ -127,16 +128,11 @@ void Text::DrawUI(RenderDevice& device, const UIRect& layout, float alpha) {
     float size = FittedFontSize({r.w, r.h}, scale);
     float pixels = std::clamp(std::round(size * scale), 1.0f, kMaxPixels);
     TextStyle style = StyleAt(pixels, r.w * pixels / size);
-    if (!texture_.Valid() || builtText_ != text || !(builtStyle_ == style) || builtDevice_ != &device) {
-        texture_ = device.MakeText(text, style);
-        builtText_ = text;
-        builtStyle_ = style;
-        builtDevice_ = &device;
-    }
-    if (!texture_)
+    const Texture& texture = texture_.Get(device, text, style, Time::frameCount);
+    if (!texture)
         return;
-    float k = size / pixels; // texture pixels to local units
-    float w = float(texture_.Width()) * k, h = float(texture_.Height()) * k;
+    float k = size / texture_.BuiltSize(); // texture pixels to local units
+    float w = float(texture.Width()) * k, h = float(texture.Height()) * k;
     float x = alignment == TextAlign::Left    ? r.x
               : alignment == TextAlign::Right ? r.x + r.w - w
                                               : r.x + (r.w - w) * 0.5f;
@@ -147,7 +143,7 @@ void Text::DrawUI(RenderDevice& device, const UIRect& layout, float alpha) {
     Vec2 corners[4] = {xf.Apply({x, y}), xf.Apply({x + w, y}), xf.Apply({x + w, y + h}),
                        xf.Apply({x, y + h})};
     Color tint = HasEmoji() ? Color{1, 1, 1, c.a} : c;
-    device.DrawTextureQuad(texture_, corners, tint);
+    device.DrawTextureQuad(texture, corners, tint);
 }
 
 } // namespace eng

@@ -2,7 +2,7 @@
 
 #include "engine/core/Reflection.h"
 #include "engine/platform/TextStyle.h"
-#include "engine/platform/Texture.h"
+#include "engine/platform/TextTexture.h"
 #include "engine/render/TextAlignNames.h"
 #include "engine/ui/Graphic.h"
 
@@ -55,10 +55,7 @@ private:
     float DrawScale(float pixelScale) const;
     TextStyle StyleAt(float pixels, float wrapPixels) const;
 
-    Texture texture_;
-    std::string builtText_;
-    TextStyle builtStyle_;
-    const void* builtDevice_ = nullptr;
+    TextTexture texture_;
     mutable std::string emojiCheckedText_;
     mutable bool hasEmoji_ = false;
     // Best fit measures repeatedly; the last answer is kept.

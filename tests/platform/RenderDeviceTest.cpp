@@ -309,3 +309,69 @@ TEST(RenderDeviceTextures, HandlesOutliveTheirDevice) {
 
 } // namespace
 } // namespace eng
+
+namespace eng {
+namespace {
+
+// Window devices batch draws; the picture must be the one drawn call by call.
+void DrawMixedScene(RenderDevice& d, const Texture& picture, const std::vector<uint8_t>& repaint) {
+    d.BeginFrame(kWhite);
+    d.FillRect({0, 0, 90, 40}, {0.2f, 0.6f, 0.9f, 1});
+    d.FillRoundedRect({10, 50, 40, 30}, 8, kRed);
+    d.FillRoundedRect({45, 50, 40, 30}, 6, {0, 0.5f, 0, 0.5f});
+    d.FillCircle({45, 110}, 14, kBlue);
+    d.DrawTexture(picture, {5, 120, 30, 30});
+    d.UpdateTexture(picture, repaint.data()); // later draws show the new pixels, earlier ones the old
+    d.DrawTexture(picture, {55, 120, 30, 30}, {1, 1, 1, 0.5f});
+    d.PushClip({0, 0, 45, 160});
+    d.FillRect({30, 20, 40, 20}, kGreen);
+    d.PopClip();
+    const Vec2 tri[3] = {{60, 5}, {85, 5}, {72, 35}};
+    d.FillPolygon(tri, kBlack);
+}
+
+TEST(RenderDeviceBatching, GivesThePictureOfSeparateDrawsInFewerCalls) {
+    std::vector<uint8_t> checker(8 * 8 * 4), plain(8 * 8 * 4);
+    for (int i = 0; i < 64; ++i) {
+        bool dark = ((i % 8) / 2 + (i / 8) / 2) % 2;
+        uint8_t c[4] = {uint8_t(dark ? 30 : 250), 120, uint8_t(dark ? 200 : 20), 255};
+        uint8_t p[4] = {200, 40, 160, 255};
+        std::copy(c, c + 4, &checker[size_t(i) * 4]);
+        std::copy(p, p + 4, &plain[size_t(i) * 4]);
+    }
+    std::vector<uint8_t> pictures[2];
+    int calls[2] = {};
+    for (int batched = 0; batched < 2; ++batched) {
+        auto d = RenderDevice::CreateOffscreen(90, 160);
+        ASSERT_TRUE(d);
+        EXPECT_FALSE(d->Batching()) << "offscreen devices draw call by call unless asked";
+        d->SetBatching(batched == 1);
+        Texture t = d->CreateTexture(8, 8, checker.data(), true);
+        ASSERT_TRUE(t);
+        DrawMixedScene(*d, t, plain);
+        int w = 0, h = 0;
+        ASSERT_TRUE(d->ReadOutput(pictures[batched], w, h));
+        calls[batched] = d->DrawCalls();
+        d->EndFrame();
+    }
+    EXPECT_LE(calls[1], calls[0] / 2) << "batched " << calls[1] << " calls, separate " << calls[0];
+    // The software renderer rounds triangle edges and copies a little differently: allow stray edge
+    // pixels, never a misplaced or missing shape.
+    int off = 0;
+    for (size_t i = 0; i < pictures[0].size(); i += 4) {
+        int diff = 0;
+        for (int c = 0; c < 3; ++c)
+            diff = std::max(diff, std::abs(int(pictures[0][i + c]) - int(pictures[1][i + c])));
+        off += diff > 40;
+    }
+    EXPECT_LT(off, 90 * 160 / 50) << off << " pixels differ";
+    // Spot checks in the middle of shapes: old picture left, new picture right, the clip held.
+    auto px = [&](int x, int y) { return &pictures[1][size_t(((159 - y) * 90 + x) * 4)]; };
+    EXPECT_EQ(px(25, 65)[0], 255);                   // red rounded rectangle
+    EXPECT_NEAR(px(70, 135)[0], (200 + 255) / 2, 2); // repainted picture at half alpha over white
+    EXPECT_EQ(px(60, 30)[1], 153); // right of the clip: the blue band, not the green rectangle
+    EXPECT_EQ(px(40, 30)[1], 255); // inside the clip: green
+}
+
+} // namespace
+} // namespace eng
