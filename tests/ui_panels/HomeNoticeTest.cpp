@@ -12,6 +12,8 @@ class HomeTest : public PanelTest {
 protected:
     void SetUp() override {
         PanelTest::SetUp();
+        // "Online" is the test's own word, not the machine's: the suite runs without a network too.
+        Application::SetOnline(true);
         WriteAsset("anim/Home.json", R"({"parameters": {"hide": "trigger"}, "default": "Show",
             "states": {"Show": {"transitions": [{"to": "Hide", "trigger": "hide"}]},
                        "Hide": {"clip": {"length": 0.1, "tracks": []}, "onEnd": "AnimSP.Deactive"}}})");
@@ -29,6 +31,7 @@ protected:
     }
     void TearDown() override {
         Application::SetOffline(false);
+        Application::SetOnline(false);
         PanelTest::TearDown();
     }
     void ShowHomeAgain() {
