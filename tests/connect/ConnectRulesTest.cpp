@@ -29,16 +29,7 @@ protected:
     }
     void Tap(const std::string& name) { TapAt(At(name)); }
     /// Press at `from`, pass through `via` in order (10 frames each), release at the last one.
-    void Drag(Vec2 from, std::vector<Vec2> via) {
-        Frame({InputEvent::PointerDown(Screen(from))});
-        Vec2 at = from;
-        for (Vec2 to : via) {
-            for (int i = 1; i <= 10; ++i)
-                Frame({InputEvent::PointerMove(Screen(Vec2::Lerp(at, to, i / 10.0f)), true)});
-            at = to;
-        }
-        Frame({InputEvent::PointerUp(Screen(at))});
-    }
+    void Drag(Vec2 from, std::vector<Vec2> via) { DragVia(from, via); }
     void Drag(const std::string& from, const std::string& to) { Drag(At(from), {At(to)}); }
     bool FrameShown(const std::string& name, Color color) const {
         GameObject* frame = P(name)->connectFrame.Get();

@@ -14,6 +14,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 /// Plays the game's real level templates: the game's camera size, its sounds (for their lengths),
 /// a new record in a data folder of the test's own, and pointer gestures in world points.
@@ -55,6 +56,25 @@ protected:
     }
     eng::GameObject* Obj(const std::string& path) const { return root_->FindChild(path); }
     eng::Vec2 At(const std::string& path) const { return Obj(path)->transform.Position().xy(); }
+    /// Press on `from`, move through each point of `via` in 10 frames a leg (a point twice: a
+    /// pause there), and release at the last one unless `release` is false (world points).
+    void DragVia(eng::Vec2 from, const std::vector<eng::Vec2>& via, bool release = true) {
+        Frame({eng::InputEvent::PointerDown(Screen(from))});
+        eng::Vec2 at = from;
+        for (eng::Vec2 to : via) {
+            MoveHeld(at, to);
+            at = to;
+        }
+        if (release)
+            Frame({eng::InputEvent::PointerUp(Screen(at))});
+    }
+    /// Press on `from`, move to `to` over 10 frames, release there unless `release` is false.
+    void Drag(eng::Vec2 from, eng::Vec2 to, bool release = true) { DragVia(from, {to}, release); }
+    /// With the finger down, 10 frames of moves from `from` to `to`.
+    void MoveHeld(eng::Vec2 from, eng::Vec2 to) {
+        for (int i = 1; i <= 10; ++i)
+            Frame({eng::InputEvent::PointerMove(Screen(eng::Vec2::Lerp(from, to, i / 10.0f)), true)});
+    }
     void TapAt(eng::Vec2 world) {
         Frame({eng::InputEvent::PointerDown(Screen(world))});
         Frame({eng::InputEvent::PointerUp(Screen(world))});

@@ -31,12 +31,6 @@ protected:
                     {InputEvent::PointerMove(Screen(Vec2::Lerp(points[i - 1], points[i], k / 8.0f)), true)});
         Frame({InputEvent::PointerUp(Screen(points.back()))});
     }
-    void Drag(Vec2 from, Vec2 to) {
-        Frame({InputEvent::PointerDown(Screen(from))});
-        for (int i = 1; i <= 10; ++i)
-            Frame({InputEvent::PointerMove(Screen(Vec2::Lerp(from, to, i / 10.0f)), true)});
-        Frame({InputEvent::PointerUp(Screen(to))});
-    }
     GameState State() const { return root_->GetComponent<LevelMapBase>()->GetGameState(); }
     /// Lines the level's drawer has made so far.
     int Lines() const {

@@ -28,14 +28,7 @@ using namespace eng;
 
 class LevelRulesTest : public LevelTemplateTest {
 protected:
-    /// Press on `from`, move to `to` over 10 frames, release there (world points).
-    void Drag(Vec2 from, Vec2 to, bool release = true) {
-        Frame({InputEvent::PointerDown(Screen(from))});
-        for (int i = 1; i <= 10; ++i)
-            Frame({InputEvent::PointerMove(Screen(Vec2::Lerp(from, to, i / 10.0f)), true)});
-        if (release)
-            Frame({InputEvent::PointerUp(Screen(to))});
-    }
+    using LevelTemplateTest::Drag;
     void Drag(const std::string& piece, const std::string& target) { Drag(At(piece), At(target)); }
     bool Near(Vec2 a, Vec2 b, float tol = 0.02f) const { return Vec2::Distance(a, b) <= tol; }
 };

@@ -20,16 +20,7 @@ class MatchRulesTest : public LevelTemplateTest {
 protected:
     /// Press on `from`, move through `via` in 10 frames a leg (a point twice: a pause there), release
     /// at the last point (world).
-    void Drag(Vec2 from, std::vector<Vec2> via) {
-        Frame({InputEvent::PointerDown(Screen(from))});
-        Vec2 at = from;
-        for (Vec2 to : via) {
-            for (int i = 1; i <= 10; ++i)
-                Frame({InputEvent::PointerMove(Screen(Vec2::Lerp(at, to, i / 10.0f)), true)});
-            at = to;
-        }
-        Frame({InputEvent::PointerUp(Screen(at))});
-    }
+    void Drag(Vec2 from, std::vector<Vec2> via) { DragVia(from, via); }
     void Drag(const std::string& piece, const std::string& target) { Drag(At(piece), {At(target)}); }
     bool Near(Vec2 a, Vec2 b, float tol = 0.02f) const { return Vec2::Distance(a, b) <= tol; }
     Collider2D* Col(const std::string& path) const { return Obj(path)->GetComponent<Collider2D>(); }

@@ -23,18 +23,6 @@ using namespace eng;
 
 class SearchLevelRulesTest : public LevelTemplateTest {
 protected:
-    /// Press on `from`, move to `to` over 10 frames, release there (world points).
-    void Drag(Vec2 from, Vec2 to, bool release = true) {
-        Frame({InputEvent::PointerDown(Screen(from))});
-        for (int i = 1; i <= 10; ++i)
-            Frame({InputEvent::PointerMove(Screen(Vec2::Lerp(from, to, i / 10.0f)), true)});
-        if (release)
-            Frame({InputEvent::PointerUp(Screen(to))});
-    }
-    void MoveHeld(Vec2 from, Vec2 to) {
-        for (int i = 1; i <= 10; ++i)
-            Frame({InputEvent::PointerMove(Screen(Vec2::Lerp(from, to, i / 10.0f)), true)});
-    }
     bool Revealed(const std::string& rock) const {
         auto* c = Obj(rock)->GetComponent<Collider2D>();
         return !c->isTrigger() && !Obj(rock)->GetComponent<Rigidbody2D>()->isKinematic();
