@@ -11,6 +11,7 @@
 #include <SDL2/SDL_image.h>
 
 #include <cmath>
+#include <cstring>
 
 namespace eng {
 
@@ -23,6 +24,10 @@ Uint8 Byte(float v) {
 SDL_Texture* Native(const Texture* t) {
     return t && t->Get() ? t->Get()->Live() : nullptr;
 }
+
+constexpr int kAtlasSize = 2048;
+/// Larger pictures keep only their own texture: a few big backgrounds would fill the atlas.
+constexpr int kAtlasMaxPicture = 512;
 
 } // namespace
 
@@ -67,10 +72,14 @@ RenderDevice::RenderDevice(SDL_Renderer* renderer, SDL_Window* window, SDL_Surfa
       batching_(surface == nullptr), isScreen_(isScreen) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     RefreshOutput();
+    if (batching_)
+        MakeAtlas();
 }
 
 RenderDevice::~RenderDevice() {
     batchTexture_ = {};
+    atlasTexture_ = {};
+    atlas_.reset();
     images_.clear();
     discs_.clear();
     emoji_.clear();
@@ -108,21 +117,42 @@ void RenderDevice::BeginFrame(Color clear, Color bars) {
     drawCalls_ = 0;
     clips_.clear();
     clippedOut_ = false;
+    clearColor_ = clear;
+    barsColor_ = bars;
+    pendingClear_ = true;
+    if (!batching_)
+        ClearNow();
+}
+
+void RenderDevice::ClearNow() {
+    pendingClear_ = false;
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_RenderSetViewport(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, Byte(bars.r), Byte(bars.g), Byte(bars.b), 255);
+    // A view over the whole output leaves no bars: one clear in its colour does.
+    bool whole = view_.x <= 0 && view_.y <= 0 && view_.width >= view_.outputWidth &&
+                 view_.height >= view_.outputHeight;
+    const Color& c = clearColor_;
+    if (whole)
+        SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
+    else
+        SDL_SetRenderDrawColor(renderer_, Byte(barsColor_.r), Byte(barsColor_.g), Byte(barsColor_.b), 255);
     SDL_RenderClear(renderer_);
     SDL_Rect vp{view_.x, view_.y, view_.width, view_.height};
     SDL_RenderSetViewport(renderer_, &vp);
-    // The clear colour replaces what is there, alpha included.
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, Byte(clear.r), Byte(clear.g), Byte(clear.b), Byte(clear.a));
-    SDL_RenderFillRect(renderer_, nullptr);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    if (!whole) {
+        // The clear colour replaces what is there, alpha included.
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
+        SDL_RenderFillRect(renderer_, nullptr);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    }
+    SetClip();
 }
 
 void RenderDevice::EndFrame() {
     Flush();
+    if (pendingClear_)
+        ClearNow();
     if (window_)
         SDL_RenderPresent(renderer_);
     else
@@ -159,16 +189,16 @@ void RenderDevice::DrawGeometry(std::span<const Vertex> vertices, std::span<cons
     const float h = float(view_.height);
     size_t count = indices.size() - indices.size() % 3;
     if (batching_) {
-        BatchFor(texture);
-        int base = int(batchVertices_.size());
         for (size_t i = 0; i < count; ++i)
             if (indices[i] < 0 || size_t(indices[i]) >= vertices.size())
                 return; // as SDL would refuse it: nothing of it is drawn
+        UvMap m = BatchFor(texture);
+        int base = int(batchVertices_.size());
         for (const Vertex& v : vertices)
             batchVertices_.push_back(
                 SDL_Vertex{SDL_FPoint{v.position.x, h - v.position.y},
                            SDL_Color{Byte(v.color.r), Byte(v.color.g), Byte(v.color.b), Byte(v.color.a)},
-                           SDL_FPoint{v.uv.x, v.uv.y}});
+                           SDL_FPoint{m.ou + v.uv.x * m.su, m.ov + v.uv.y * m.sv}});
         for (size_t i = 0; i < count; ++i)
             batchIndices_.push_back(base + indices[i]);
         return;
@@ -195,19 +225,94 @@ void RenderDevice::DrawMesh(const Mesh& mesh, const Texture* texture) {
 
 void RenderDevice::SetBatching(bool on) {
     Flush();
+    if (pendingClear_)
+        ClearNow();
     batching_ = on;
+    if (on)
+        MakeAtlas();
 }
 
-void RenderDevice::BatchFor(const Texture* texture) {
-    SDL_Texture* native = Native(texture);
+void RenderDevice::MakeAtlas() {
+    if (atlas_)
+        return;
+    int size = kAtlasSize;
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.max_texture_width > 0 &&
+        info.max_texture_height > 0)
+        size = std::min({size, info.max_texture_width, info.max_texture_height});
+    SDL_Texture* tex =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, size, size);
+    if (!tex) {
+        Log::Warning("No atlas texture (", SDL_GetError(), "); pictures draw one call each");
+        return;
+    }
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    atlasTexture_ = Texture(std::make_shared<Texture::Impl>(tex, size, size, alive_));
+    atlas_ = std::make_shared<TextureAtlas>(size, size);
+    // A white corner that fills and untextured geometry sample, so they join the atlas's batch.
+    std::optional<TextureAtlas::Place> white = atlas_->Allocate(4, 4);
+    std::vector<uint8_t> px(4 * 4 * 4, 255);
+    SDL_Rect r{white->x, white->y, 4, 4};
+    SDL_UpdateTexture(tex, &r, px.data(), 4 * 4);
+    whiteU_ = (float(white->x) + 2) / float(size);
+    whiteV_ = (float(white->y) + 2) / float(size);
+}
+
+void RenderDevice::PlaceInAtlas(Texture& texture, const uint8_t* rgba, int pitch) {
+    Texture::Impl* impl = texture.Get();
+    if (!batching_ || !atlas_ || !impl || !rgba || impl->width > kAtlasMaxPicture ||
+        impl->height > kAtlasMaxPicture)
+        return;
+    // A one-pixel border repeats the edge, so filtering at the edge samples what the picture's own
+    // texture gives there.
+    std::optional<TextureAtlas::Place> place = atlas_->Allocate(impl->width + 2, impl->height + 2);
+    if (!place)
+        return; // full: the picture draws from its own texture
+    impl->atlas = atlas_;
+    impl->place = *place;
+    WriteAtlas(*impl, rgba, pitch);
+}
+
+void RenderDevice::WriteAtlas(const Texture::Impl& impl, const uint8_t* rgba, int pitch) {
+    // The batch may hold draws of a picture whose place was freed since, maybe this very place.
+    if (atlas_->Frees() != atlasFreesSeen_)
+        Flush();
+    const int w = impl.width, h = impl.height, rowBytes = (w + 2) * 4;
+    atlasScratch_.resize(size_t(rowBytes) * size_t(h + 2));
+    for (int y = -1; y <= h; ++y) {
+        const uint8_t* src = rgba + size_t(std::clamp(y, 0, h - 1)) * size_t(pitch);
+        uint8_t* dst = &atlasScratch_[size_t(y + 1) * size_t(rowBytes)];
+        std::memcpy(dst + 4, src, size_t(w) * 4);
+        std::memcpy(dst, src, 4);
+        std::memcpy(dst + size_t(w + 1) * 4, src + size_t(w - 1) * 4, 4);
+    }
+    SDL_Rect r{impl.place.x, impl.place.y, w + 2, h + 2};
+    if (SDL_UpdateTexture(Native(&atlasTexture_), &r, atlasScratch_.data(), rowBytes) != 0)
+        Log::Warning("Cannot write the atlas: ", SDL_GetError());
+}
+
+RenderDevice::UvMap RenderDevice::BatchFor(const Texture* texture) {
+    const Texture::Impl* impl = texture ? texture->Get() : nullptr;
+    bool shared = atlas_ && (!impl || (impl->place.width > 0 && impl->atlas.lock() == atlas_));
+    const Texture* target = shared ? &atlasTexture_ : texture;
+    SDL_Texture* native = Native(target);
     if (!batchIndices_.empty() && native != Native(&batchTexture_))
         Flush();
-    batchTexture_ = native ? *texture : Texture();
+    batchTexture_ = native ? *target : Texture();
+    if (!shared)
+        return {};
+    const float aw = float(atlas_->Width()), ah = float(atlas_->Height());
+    if (!impl)
+        return {0, 0, whiteU_, whiteV_};
+    return {float(impl->width) / aw, float(impl->height) / ah, float(impl->place.x + 1) / aw,
+            float(impl->place.y + 1) / ah};
 }
 
 void RenderDevice::BatchQuad(float left, float top, float right, float bottom, Color color, float u0,
-                             float v0, float u1, float v1) {
+                             float v0, float u1, float v1, const UvMap& m) {
     SDL_Color c{Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a)};
+    u0 = m.ou + u0 * m.su, u1 = m.ou + u1 * m.su, v0 = m.ov + v0 * m.sv, v1 = m.ov + v1 * m.sv;
     int base = int(batchVertices_.size());
     batchVertices_.push_back(SDL_Vertex{SDL_FPoint{left, top}, c, SDL_FPoint{u0, v0}});
     batchVertices_.push_back(SDL_Vertex{SDL_FPoint{right, top}, c, SDL_FPoint{u1, v0}});
@@ -218,10 +323,14 @@ void RenderDevice::BatchQuad(float left, float top, float right, float bottom, C
 }
 
 void RenderDevice::Flush() {
+    if (atlas_)
+        atlasFreesSeen_ = atlas_->Frees();
     if (batchIndices_.empty()) {
         batchTexture_ = {};
         return;
     }
+    if (pendingClear_)
+        ClearNow();
     if (SDL_RenderGeometry(renderer_, Native(&batchTexture_), batchVertices_.data(),
                            int(batchVertices_.size()), batchIndices_.data(), int(batchIndices_.size())) != 0)
         Log::Warning("Drawing failed: ", SDL_GetError());
@@ -260,9 +369,15 @@ void RenderDevice::FillPixels(int left, int top, int right, int bottom, Color co
     if (alpha == 0)
         return;
     if (batching_) {
+        if (pendingClear_ && batchIndices_.empty() && alpha == 255 && clips_.empty() && left <= 0 &&
+            top <= 0 && right >= view_.width && bottom >= view_.height) {
+            // An opaque fill over the whole view as the frame's first draw is the view's clear.
+            clearColor_ = {color.r, color.g, color.b, 1};
+            return;
+        }
         // Blending an opaque colour gives the colour itself, so opaque fills join the batch too.
-        BatchFor(nullptr);
-        BatchQuad(float(left), float(top), float(right), float(bottom), color, 0, 0, 0, 0);
+        UvMap m = BatchFor(nullptr);
+        BatchQuad(float(left), float(top), float(right), float(bottom), color, 0, 0, 0, 0, m);
         return;
     }
     SDL_SetRenderDrawColor(renderer_, Byte(color.r), Byte(color.g), Byte(color.b), alpha);
@@ -295,9 +410,9 @@ void RenderDevice::CopyPixels(const Texture& texture, Rect uv, int left, int top
     SDL_Rect src{int(std::lround(uv.x * tw)), int(std::lround(uv.y * th)),
                  std::max(1, int(std::lround(uv.w * tw))), std::max(1, int(std::lround(uv.h * th)))};
     if (batching_) {
-        BatchFor(&texture);
+        UvMap m = BatchFor(&texture);
         BatchQuad(float(left), float(top), float(right), float(bottom), tint, float(src.x) / tw,
-                  float(src.y) / th, float(src.x + src.w) / tw, float(src.y + src.h) / th);
+                  float(src.y) / th, float(src.x + src.w) / tw, float(src.y + src.h) / th, m);
         return;
     }
     SDL_Rect dst{left, top, right - left, bottom - top};
@@ -586,6 +701,10 @@ void RenderDevice::PopClip() {
 
 void RenderDevice::ApplyClip() {
     Flush();
+    SetClip();
+}
+
+void RenderDevice::SetClip() {
     clippedOut_ = false;
     if (clips_.empty()) {
         SDL_RenderSetClipRect(renderer_, nullptr);
@@ -609,14 +728,26 @@ Texture RenderDevice::Wrap(SDL_Surface* surface, const char* what) {
         return {};
     SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surface);
     int w = surface->w, h = surface->h;
-    SDL_FreeSurface(surface);
     if (!tex) {
+        SDL_FreeSurface(surface);
         Log::Error("Cannot make a texture for ", what, ": ", SDL_GetError());
         return {};
     }
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-    return Texture(std::make_shared<Texture::Impl>(tex, w, h, alive_));
+    Texture t(std::make_shared<Texture::Impl>(tex, w, h, alive_));
+    if (batching_ && atlas_ && w <= kAtlasMaxPicture && h <= kAtlasMaxPicture) {
+        // The same conversion SDL makes for the texture: colour keys become alpha.
+        if (SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ABGR8888, 0)) {
+            if (SDL_LockSurface(rgba) == 0) {
+                PlaceInAtlas(t, static_cast<const uint8_t*>(rgba->pixels), rgba->pitch);
+                SDL_UnlockSurface(rgba);
+            }
+            SDL_FreeSurface(rgba);
+        }
+    }
+    SDL_FreeSurface(surface);
+    return t;
 }
 
 Texture RenderDevice::LoadTexture(const std::string& path) {
@@ -671,7 +802,10 @@ Texture RenderDevice::CreateTexture(int width, int height, const uint8_t* rgba, 
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
     if (rgba)
         SDL_UpdateTexture(tex, nullptr, rgba, width * 4);
-    return Texture(std::make_shared<Texture::Impl>(tex, width, height, alive_));
+    Texture t(std::make_shared<Texture::Impl>(tex, width, height, alive_));
+    if (!streaming) // streaming pictures change often: they keep to their own texture
+        PlaceInAtlas(t, rgba, width * 4);
+    return t;
 }
 
 bool RenderDevice::UpdateTexture(const Texture& texture, const uint8_t* rgba) {
@@ -679,6 +813,8 @@ bool RenderDevice::UpdateTexture(const Texture& texture, const uint8_t* rgba) {
     SDL_Texture* tex = Native(&texture);
     if (!tex || !rgba)
         return false;
+    if (texture.Get()->place.width > 0 && texture.Get()->atlas.lock() == atlas_)
+        WriteAtlas(*texture.Get(), rgba, texture.Width() * 4);
     return SDL_UpdateTexture(tex, nullptr, rgba, texture.Width() * 4) == 0;
 }
 
@@ -707,6 +843,8 @@ bool RenderDevice::ReadOutput(std::vector<uint8_t>& rgba, int& width, int& heigh
     height = view_.outputHeight;
     rgba.assign(size_t(width) * size_t(height) * 4, 0);
     Flush();
+    if (pendingClear_)
+        ClearNow();
     // A null rectangle reads the viewport, so widen it to the whole output for the read.
     SDL_RenderSetViewport(renderer_, nullptr);
     int rc = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, rgba.data(), width * 4);
@@ -728,6 +866,8 @@ Color RenderDevice::ReadPixel(int x, int y) {
         return Color::Clear();
     uint8_t p[4] = {};
     Flush();
+    if (pendingClear_)
+        ClearNow();
     SDL_RenderSetViewport(renderer_, nullptr);
     int rc = SDL_RenderReadPixels(renderer_, &px, SDL_PIXELFORMAT_ABGR8888, p, 4);
     SDL_Rect vp{view_.x, view_.y, view_.width, view_.height};

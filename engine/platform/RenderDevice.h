@@ -5,6 +5,7 @@
 #include "engine/platform/Mesh.h"
 #include "engine/platform/TextStyle.h"
 #include "engine/platform/Texture.h"
+#include "engine/platform/TextureAtlas.h"
 
 #include <cstdint>
 #include <map>
@@ -116,12 +117,19 @@ public:
     /// Batched drawing gathers consecutive fills, copies and geometry that share a texture into one
     /// draw call. On for window devices, where each call costs the graphics driver far more than its
     /// pixels; off offscreen, where the software renderer's own fills and copies are exact and fast.
+    /// While batching, small pictures made from pixels (texts, emoji, discs, small images) also get a
+    /// copy in one shared atlas texture, and fills draw from its white corner, so shapes and pictures
+    /// one after another share a draw call.
     void SetBatching(bool on);
     bool Batching() const { return batching_; }
+    /// Pictures with a copy in the atlas (0 without one).
+    int AtlasPictures() const { return atlas_ ? atlas_->Used() - 1 : 0; }
 
 private:
     RenderDevice(SDL_Renderer* renderer, SDL_Window* window, SDL_Surface* surface, bool isScreen);
+    /// Flushes, then sets the renderer's clip from the clip stack.
     void ApplyClip();
+    void SetClip();
     /// Output-pixel rectangle (y down, right and bottom exclusive) in a flat colour.
     void FillPixels(int left, int top, int right, int bottom, Color color);
     void CopyPixels(const Texture& texture, Rect uv, int left, int top, int right, int bottom, Color tint);
@@ -130,13 +138,24 @@ private:
     bool CopyRectangle(const Texture& texture, const Vec2 corners[4], Color tint, Rect uv, bool flipX,
                        bool flipY);
     Texture Wrap(SDL_Surface* surface, const char* what);
+    /// Where a texture's uv lands in the texture the batch draws from: u' = offset + u * scale.
+    struct UvMap {
+        float su = 1, sv = 1, ou = 0, ov = 0;
+    };
     /// Room in the batch for geometry of `texture` (null: untextured); flushes a batch of another one.
-    void BatchFor(const Texture* texture);
+    UvMap BatchFor(const Texture* texture);
     /// Adds a quad in output pixels (y down) with uv corners to the batch.
     void BatchQuad(float left, float top, float right, float bottom, Color color, float u0, float v0,
-                   float u1, float v1);
+                   float u1, float v1, const UvMap& map);
     /// Draws what the batch holds.
     void Flush();
+    /// Clears the output as BeginFrame asked; batched frames wait for their first draw, which may
+    /// cover the whole view and so take the place of the view's fill.
+    void ClearNow();
+    void MakeAtlas();
+    /// Copies straight-alpha RGBA rows into the atlas when the picture is small enough.
+    void PlaceInAtlas(Texture& texture, const uint8_t* rgba, int pitch);
+    void WriteAtlas(const Texture::Impl& impl, const uint8_t* rgba, int pitch);
 
     SDL_Renderer* renderer_ = nullptr;
     SDL_Window* window_ = nullptr;
@@ -157,6 +176,13 @@ private:
     std::vector<SDL_Vertex> batchVertices_;
     std::vector<int> batchIndices_;
     bool isScreen_ = true;
+    std::shared_ptr<TextureAtlas> atlas_;
+    Texture atlasTexture_;
+    float whiteU_ = 0, whiteV_ = 0; ///< a texel of the atlas's white corner
+    bool pendingClear_ = false;
+    Color clearColor_, barsColor_;
+    std::vector<uint8_t> atlasScratch_;
+    int atlasFreesSeen_ = 0; ///< the atlas's frees when the batch was last empty
 };
 
 } // namespace eng

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/platform/Texture.h"
+#include "engine/platform/TextureAtlas.h"
 
 #include <SDL2/SDL.h>
 
@@ -12,6 +13,9 @@ struct Texture::Impl {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;
     std::weak_ptr<void> device;
+    /// A copy of the pixels in the device's atlas (inside a one-pixel border), for batched draws.
+    std::weak_ptr<TextureAtlas> atlas;
+    TextureAtlas::Place place;
 
     Impl(SDL_Texture* t, int w, int h, std::weak_ptr<void> alive)
         : texture(t), width(w), height(h), device(std::move(alive)) {}
@@ -20,7 +24,10 @@ struct Texture::Impl {
     ~Impl() {
         if (texture && !device.expired())
             SDL_DestroyTexture(texture);
+        if (auto a = atlas.lock())
+            a->Free(place);
     }
+    bool InAtlas() const { return place.width > 0 && !atlas.expired(); }
     SDL_Texture* Live() const { return device.expired() ? nullptr : texture; }
 };
 

@@ -375,3 +375,62 @@ TEST(RenderDeviceBatching, GivesThePictureOfSeparateDrawsInFewerCalls) {
 
 } // namespace
 } // namespace eng
+
+namespace eng {
+namespace {
+
+// While batching, small pictures and shapes draw from one atlas texture.
+TEST(RenderDeviceBatching, SmallPicturesAndShapesShareOneCall) {
+    std::vector<uint8_t> quads(8 * 8 * 4), plain(8 * 8 * 4), repaint(8 * 8 * 4);
+    for (int i = 0; i < 64; ++i) {
+        int x = i % 8, y = i / 8;
+        uint8_t q[4] = {uint8_t(x < 4 ? 240 : 20), uint8_t(y < 4 ? 200 : 60), 90, 255};
+        uint8_t p[4] = {30, 160, 220, 255}, r[4] = {250, 250, 0, 255};
+        std::copy(q, q + 4, &quads[size_t(i) * 4]);
+        std::copy(p, p + 4, &plain[size_t(i) * 4]);
+        std::copy(r, r + 4, &repaint[size_t(i) * 4]);
+    }
+    std::vector<uint8_t> pictures[2];
+    int calls[2] = {};
+    for (int batched = 0; batched < 2; ++batched) {
+        auto d = RenderDevice::CreateOffscreen(90, 160);
+        ASSERT_TRUE(d);
+        d->SetBatching(batched == 1);
+        Texture a = d->CreateTexture(8, 8, quads.data()), b = d->CreateTexture(8, 8, plain.data());
+        Texture c = d->CreateTexture(8, 8, plain.data());
+        ASSERT_TRUE(a && b && c);
+        if (batched) {
+            EXPECT_EQ(d->AtlasPictures(), 3);
+            c = Texture();
+            EXPECT_EQ(d->AtlasPictures(), 2) << "a dropped picture gives its place back";
+        }
+        d->BeginFrame({0.9f, 0.9f, 0.8f, 1});
+        d->FillRect({0, 0, 90, 160}, kWhite); // covers the view: the frame's clear
+        d->FillRect({0, 0, 90, 40}, {0.2f, 0.6f, 0.9f, 1});
+        d->DrawTexture(a, {5, 50, 32, 32});
+        d->FillRoundedRect({45, 50, 40, 30}, 8, kRed);
+        d->DrawTexture(b, {5, 90, 32, 32}, {1, 1, 1, 0.5f});
+        d->FillCircle({60, 110}, 14, kBlue);
+        d->UpdateTexture(a, repaint.data()); // later draws show the new pixels, earlier ones the old
+        d->DrawTexture(a, {50, 125, 32, 32});
+        int w = 0, h = 0;
+        ASSERT_TRUE(d->ReadOutput(pictures[batched], w, h));
+        calls[batched] = d->DrawCalls();
+        d->EndFrame();
+    }
+    EXPECT_LE(calls[1], 2) << "batched " << calls[1] << " calls, separate " << calls[0];
+    auto px = [&](int pic, int x, int y) { return &pictures[pic][size_t(((159 - y) * 90 + x) * 4)]; };
+    // Inside each picture's texels and shapes the two ways agree exactly.
+    const int spots[][2] = {{10, 75},  {30, 75},  {10, 55}, {30, 55}, {20, 105}, {65, 65},
+                            {60, 110}, {65, 140}, {45, 20}, {45, 45}, {80, 100}};
+    for (auto [x, y] : spots)
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(int(px(0, x, y)[c]), int(px(1, x, y)[c])) << "at " << x << "," << y << " channel " << c;
+    EXPECT_EQ(px(1, 10, 75)[0], 240);  // the old quarters, top left
+    EXPECT_EQ(px(1, 30, 55)[1], 60);   // bottom right
+    EXPECT_EQ(px(1, 65, 140)[2], 0);   // repainted yellow
+    EXPECT_EQ(px(1, 80, 100)[2], 255); // the frame's clear became the covering white fill
+}
+
+} // namespace
+} // namespace eng
