@@ -192,7 +192,15 @@ void RenderDevice::DrawGeometry(std::span<const Vertex> vertices, std::span<cons
         for (size_t i = 0; i < count; ++i)
             if (indices[i] < 0 || size_t(indices[i]) >= vertices.size())
                 return; // as SDL would refuse it: nothing of it is drawn
-        UvMap m = BatchFor(texture);
+        float area = 0;
+        if (!texture) {
+            Vec2 lo = vertices[0].position, hi = lo;
+            for (const Vertex& v : vertices)
+                lo = {std::min(lo.x, v.position.x), std::min(lo.y, v.position.y)},
+                hi = {std::max(hi.x, v.position.x), std::max(hi.y, v.position.y)};
+            area = (hi.x - lo.x) * (hi.y - lo.y);
+        }
+        UvMap m = BatchFor(texture, area);
         int base = int(batchVertices_.size());
         for (const Vertex& v : vertices)
             batchVertices_.push_back(
@@ -292,9 +300,14 @@ void RenderDevice::WriteAtlas(const Texture::Impl& impl, const uint8_t* rgba, in
         Log::Warning("Cannot write the atlas: ", SDL_GetError());
 }
 
-RenderDevice::UvMap RenderDevice::BatchFor(const Texture* texture) {
+RenderDevice::UvMap RenderDevice::BatchFor(const Texture* texture, float area) {
     const Texture::Impl* impl = texture ? texture->Get() : nullptr;
-    bool shared = atlas_ && (!impl || (impl->place.width > 0 && impl->atlas.lock() == atlas_));
+    // Big flat fills stay untextured: sampling costs a software driver more per pixel than it
+    // saves in calls.
+    // Small ones join a flat batch under way.
+    bool flat = !impl && (area > 0.125f * float(view_.width) * float(view_.height) ||
+                          (!batchIndices_.empty() && !Native(&batchTexture_)));
+    bool shared = atlas_ && !flat && (!impl || (impl->place.width > 0 && impl->atlas.lock() == atlas_));
     const Texture* target = shared ? &atlasTexture_ : texture;
     SDL_Texture* native = Native(target);
     if (!batchIndices_.empty() && native != Native(&batchTexture_))
@@ -376,7 +389,7 @@ void RenderDevice::FillPixels(int left, int top, int right, int bottom, Color co
             return;
         }
         // Blending an opaque colour gives the colour itself, so opaque fills join the batch too.
-        UvMap m = BatchFor(nullptr);
+        UvMap m = BatchFor(nullptr, float(right - left) * float(bottom - top));
         BatchQuad(float(left), float(top), float(right), float(bottom), color, 0, 0, 0, 0, m);
         return;
     }

@@ -142,8 +142,9 @@ private:
     struct UvMap {
         float su = 1, sv = 1, ou = 0, ov = 0;
     };
-    /// Room in the batch for geometry of `texture` (null: untextured); flushes a batch of another one.
-    UvMap BatchFor(const Texture* texture);
+    /// Room in the batch for geometry of `texture` (null: untextured, covering about `area` pixels);
+    /// flushes a batch of another texture.
+    UvMap BatchFor(const Texture* texture, float area = 0);
     /// Adds a quad in output pixels (y down) with uv corners to the batch.
     void BatchQuad(float left, float top, float right, float bottom, Color color, float u0, float v0,
                    float u1, float v1, const UvMap& map);

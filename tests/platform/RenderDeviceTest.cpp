@@ -406,7 +406,7 @@ TEST(RenderDeviceBatching, SmallPicturesAndShapesShareOneCall) {
         }
         d->BeginFrame({0.9f, 0.9f, 0.8f, 1});
         d->FillRect({0, 0, 90, 160}, kWhite); // covers the view: the frame's clear
-        d->FillRect({0, 0, 90, 40}, {0.2f, 0.6f, 0.9f, 1});
+        d->FillRect({0, 0, 90, 12}, {0.2f, 0.6f, 0.9f, 1});
         d->DrawTexture(a, {5, 50, 32, 32});
         d->FillRoundedRect({45, 50, 40, 30}, 8, kRed);
         d->DrawTexture(b, {5, 90, 32, 32}, {1, 1, 1, 0.5f});
@@ -422,7 +422,7 @@ TEST(RenderDeviceBatching, SmallPicturesAndShapesShareOneCall) {
     auto px = [&](int pic, int x, int y) { return &pictures[pic][size_t(((159 - y) * 90 + x) * 4)]; };
     // Inside each picture's texels and shapes the two ways agree exactly.
     const int spots[][2] = {{10, 75},  {30, 75},  {10, 55}, {30, 55}, {20, 105}, {65, 65},
-                            {60, 110}, {65, 140}, {45, 20}, {45, 45}, {80, 100}};
+                            {60, 110}, {65, 140}, {45, 5},  {45, 45}, {80, 100}};
     for (auto [x, y] : spots)
         for (int c = 0; c < 3; ++c)
             EXPECT_EQ(int(px(0, x, y)[c]), int(px(1, x, y)[c])) << "at " << x << "," << y << " channel " << c;
