@@ -19,17 +19,31 @@ using Pixel = std::array<float, 4>; // premultiplied r, g, b, a in 0..255
 
 struct Fonts {
     TTF_Font* text = nullptr;
-    TTF_Font* cjk = nullptr;
     TTF_Font* emoji = nullptr;
     int pixelSize = 1;
+    /// The Han and kana font, opened only for a character the text font lacks: the collections are
+    /// large, and opening them cost start-up milliseconds for screens without such characters.
+    TTF_Font* Cjk() {
+        if (!cjkOpened_) {
+            cjkOpened_ = true;
+            cjk_ = lib_->Cjk(pixelSize, bold_);
+        }
+        return cjk_;
+    }
+
+    FontLibrary* lib_ = nullptr;
+    bool bold_ = false;
+    bool cjkOpened_ = false;
+    TTF_Font* cjk_ = nullptr;
 };
 
 Fonts Pick(FontLibrary& lib, const TextStyle& style) {
     Fonts f;
     f.pixelSize = std::clamp(int(std::lround(style.size)), 1, 1024);
     f.text = lib.Sans(f.pixelSize, style.bold);
-    f.cjk = lib.Cjk(f.pixelSize, style.bold);
     f.emoji = lib.Emoji();
+    f.lib_ = &lib;
+    f.bold_ = style.bold;
     return f;
 }
 
@@ -185,7 +199,7 @@ TextRasterizer::Layout TextRasterizer::LayOut(std::string_view text, const TextS
     layout.emojiScale = float(fonts.pixelSize) / float(FontLibrary::kEmojiSize);
 
     // The lock is held, so coverage asks the fonts directly.
-    TextRuns::Coverage coverage{[&](char32_t c) { return Has(fonts.text, c) || Has(fonts.cjk, c); },
+    TextRuns::Coverage coverage{[&](char32_t c) { return Has(fonts.text, c) || Has(fonts.Cjk(), c); },
                                 [&](char32_t c) { return Has(fonts.emoji, c); }};
     std::vector<TextRuns::Cluster> clusters = TextRuns::Split(text, coverage);
     std::vector<char32_t> firsts;
@@ -198,7 +212,7 @@ TextRasterizer::Layout TextRasterizer::LayOut(std::string_view text, const TextS
     for (size_t i = 0; i < clusters.size(); ++i) {
         const auto& c = clusters[i];
         Face f = c.kind == Kind::Emoji ? Face::Emoji : Face::Text;
-        if (c.kind == Kind::Text && !Has(fonts.text, firsts[i]) && Has(fonts.cjk, firsts[i]))
+        if (c.kind == Kind::Text && !Has(fonts.text, firsts[i]) && Has(fonts.Cjk(), firsts[i]))
             f = Face::Cjk;
         faces.push_back(f);
     }
@@ -209,7 +223,7 @@ TextRasterizer::Layout TextRasterizer::LayOut(std::string_view text, const TextS
     };
     auto measure = [&](const std::string& s, Face face) {
         return face == Face::Emoji ? TextWidth(fonts.emoji, s) * layout.emojiScale
-                                   : TextWidth(face == Face::Cjk ? fonts.cjk : fonts.text, s);
+                                   : TextWidth(face == Face::Cjk ? fonts.Cjk() : fonts.text, s);
     };
     // A line's width as it will be drawn: one run per font, measured whole, so kerning and the
     // rounding of each glyph's advance count exactly as they will on screen.
@@ -374,11 +388,11 @@ SDL_Surface* TextRasterizer::Render(std::string_view text, const TextStyle& styl
             if (seg.utf8.find_first_not_of(' ') == std::string::npos)
                 continue;
             int x = int(std::lround(offset + seg.x));
-            if (seg.cjk && fonts.cjk) {
+            if (seg.cjk && fonts.Cjk()) {
                 // On the line's baseline, which the Latin font sets.
-                SDL_Surface* s = TTF_RenderUTF8_Blended(fonts.cjk, seg.utf8.c_str(), color);
+                SDL_Surface* s = TTF_RenderUTF8_Blended(fonts.Cjk(), seg.utf8.c_str(), color);
                 if (s) {
-                    float y = top + layout.ascent - float(TTF_FontAscent(fonts.cjk));
+                    float y = top + layout.ascent - float(TTF_FontAscent(fonts.Cjk()));
                     Composite(s, out, x, int(std::lround(y)));
                     SDL_FreeSurface(s);
                 }

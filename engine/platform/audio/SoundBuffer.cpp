@@ -19,12 +19,19 @@ std::shared_ptr<SoundBuffer> SoundBuffer::Load(const std::string& path) {
     std::shared_ptr<SoundBuffer> buffer(new SoundBuffer());
     buffer->path_ = path;
     // The length comes from the header, so a clip is timed the same heard or not.
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) {
         Log::Error("cannot load sound ", path, ": cannot open file");
         return nullptr;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // One read of the whole file: byte by byte, the game's sounds took milliseconds of start-up.
+    std::streamoff size = in.tellg();
+    std::vector<uint8_t> bytes(size > 0 ? size_t(size) : 0);
+    in.seekg(0);
+    if (!bytes.empty() && !in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()))) {
+        Log::Error("cannot load sound ", path, ": cannot read file");
+        return nullptr;
+    }
     std::string why;
     if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0) {
         auto ogg = OggHeader::Parse(bytes, &why);
