@@ -209,7 +209,7 @@ bool Program::Start() {
         return false;
     }
     if (!options_.headless)
-        eng::AudioDevice::Instance().Open();
+        eng::AudioDevice::Instance().OpenInBackground(); // the first sound waits for it
     eng::RenderSystem::Get().SetDevice(&platform_->Device());
     eng::RenderSystem::Get().drawEveryFrame = !options_.headless;
     eng::Automation::SetWorldToScreen(CameraWorldToScreen);

@@ -245,3 +245,33 @@ TEST_F(AudioTest, ManyVoicesGetChannelsOfTheirOwn) {
     for (auto& v : voices)
         EXPECT_TRUE(v->IsPlaying());
 }
+
+TEST_F(AudioTest, ADeviceOpenedBehindStartUpServesTheFirstSoundsWhole) {
+    auto& device = AudioDevice::Instance();
+    device.Close();
+    Application::SetHeadless(false);
+    device.OpenInBackground();
+    device.OpenInBackground(); // a second call while it opens changes nothing
+    // Loaded while the device may still be opening: it waits for it and plays there, whole.
+    auto clip = SoundBuffer::Load(Tone("first.wav", 0.5));
+    ASSERT_TRUE(clip);
+    EXPECT_TRUE(device.IsOpen());
+    EXPECT_EQ(device.Frequency(), 44100);
+    Mix_Chunk* chunk = clip->ChunkFor(device.Generation());
+    ASSERT_TRUE(chunk);
+    EXPECT_EQ(chunk->alen, Uint32(std::lround(0.5 * 22050) * 2 * 2 * 2));
+    // Opened in the background or at once, the device is the same.
+    int channels = device.OutputChannels();
+    Device();
+    EXPECT_EQ(device.OutputChannels(), channels);
+    // Asking whether it is open waits for the answer.
+    device.Close();
+    device.OpenInBackground();
+    EXPECT_TRUE(device.IsOpen());
+    EXPECT_EQ(device.OutputChannels(), channels);
+    // Headless runs never open one, in the background neither.
+    device.Close();
+    Application::SetHeadless(true);
+    device.OpenInBackground();
+    EXPECT_TRUE(device.IsSilent());
+}

@@ -31,22 +31,54 @@ AudioDevice& AudioDevice::Instance() {
 
 AudioDevice::AudioDevice() = default;
 
+const char* AudioDevice::OpenOutput(std::string& detail) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        detail = SDL_GetError();
+        return "no audio driver";
+    }
+    if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, 2, kBufferFrames) != 0) {
+        detail = Mix_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return "cannot open the audio device";
+    }
+    return nullptr;
+}
+
 bool AudioDevice::Open() {
+    Settle();
     if (tried_)
         return open_;
     tried_ = true;
-    const char* why = nullptr;
     std::string detail;
+    const char* why = Application::IsHeadless() ? "headless run" : OpenOutput(detail);
+    return FinishOpen(why, detail);
+}
+
+void AudioDevice::OpenInBackground() {
+    if (tried_ || opening_)
+        return;
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    Open();
+#else
     if (Application::IsHeadless()) {
-        why = "headless run";
-    } else if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        why = "no audio driver";
-        detail = SDL_GetError();
-    } else if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, 2, kBufferFrames) != 0) {
-        why = "cannot open the audio device";
-        detail = Mix_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        Open();
+        return;
     }
+    // The worker touches only SDL and the two answers below; every other member stays on this
+    // thread, so pausing and suspending need not wait for it.
+    opening_ = true;
+    opener_ = std::thread([this] { openerWhy_ = OpenOutput(openerDetail_); });
+#endif
+}
+
+void AudioDevice::JoinOpener() {
+    opener_.join();
+    opening_ = false;
+    tried_ = true;
+    FinishOpen(openerWhy_, openerDetail_);
+}
+
+bool AudioDevice::FinishOpen(const char* why, const std::string& detail) {
     if (why) {
         if (!warned_)
             Log::Warning("audio: ", why, detail.empty() ? "" : ": ", detail, "; sound is off");
@@ -70,6 +102,7 @@ bool AudioDevice::Open() {
 }
 
 void AudioDevice::Close() {
+    Settle();
     if (open_) {
         // Conversion reads the device's format: none may run while it goes.
         SoundDecoder::Instance().Cancel();
@@ -130,6 +163,7 @@ void AudioDevice::Apply() {
 }
 
 int AudioDevice::AcquireChannel() {
+    Settle();
     if (!open_)
         return -1;
     if (freeChannels_.empty()) {
@@ -146,6 +180,7 @@ int AudioDevice::AcquireChannel() {
 }
 
 void AudioDevice::ReleaseChannel(int channel) {
+    Settle();
     if (!open_ || channel < 0 || channel >= allocated_)
         return;
     Mix_HaltChannel(channel);

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <thread>
 #include <vector>
 
 namespace eng {
@@ -20,19 +22,41 @@ public:
     /// Opens the output on first call (later calls return the same answer). Headless runs never
     /// open one. False means silent mode; that is logged once as a warning.
     bool Open();
+    /// Starts opening the output on a worker so start-up goes on meanwhile: a sound server can take
+    /// a tenth of a second to answer, or to fail. The first call that needs the output waits for it.
+    /// Where there are no threads it opens at once.
+    void OpenInBackground();
     /// Stops every voice and releases the output. Clips and voices made before stay usable and
     /// play silently (or on the next opened device, once loaded again).
     void Close();
-    bool IsOpen() const { return open_; }
+    bool IsOpen() const {
+        Settle();
+        return open_;
+    }
     /// True once Open() has run and found no device.
-    bool IsSilent() const { return tried_ && !open_; }
+    bool IsSilent() const {
+        Settle();
+        return tried_ && !open_;
+    }
 
     /// Output format of the open device: frames per second, channels, bytes per sample.
-    int Frequency() const { return frequency_; }
-    int OutputChannels() const { return outChannels_; }
-    int BytesPerSample() const { return bytesPerSample_; }
+    int Frequency() const {
+        Settle();
+        return frequency_;
+    }
+    int OutputChannels() const {
+        Settle();
+        return outChannels_;
+    }
+    int BytesPerSample() const {
+        Settle();
+        return bytesPerSample_;
+    }
     /// Bumped on every open; clips loaded for an earlier device are not handed to this one.
-    uint32_t Generation() const { return generation_; }
+    uint32_t Generation() const {
+        Settle();
+        return generation_;
+    }
 
     /// Clock in seconds used for silent-mode timing; by default a monotonic wall clock. The engine
     /// hands in its unscaled time so headless fixed-step runs time sounds by frames.
@@ -56,6 +80,21 @@ private:
     ~AudioDevice() = default;
 
     double ClockNow() const;
+    /// The slow part of opening, safe on a worker: the driver and the device. Null, or why not.
+    static const char* OpenOutput(std::string& detail);
+    /// The rest of opening, on the caller's thread.
+    bool FinishOpen(const char* why, const std::string& detail);
+    /// Waits for an open under way on the worker and takes its answer.
+    void Settle() const {
+        if (opening_)
+            const_cast<AudioDevice*>(this)->JoinOpener();
+    }
+    void JoinOpener();
+
+    bool opening_ = false;
+    std::thread opener_;
+    const char* openerWhy_ = nullptr;
+    std::string openerDetail_;
 
     bool tried_ = false;
     bool open_ = false;
