@@ -26,6 +26,7 @@ constexpr int kLevels = 85;
 constexpr int kExtraStarts = 200;
 constexpr int kLevelFrames = 20;
 constexpr int kHomeFrames = 240;
+constexpr int kHeavyCandidates = 3; ///< the dearest levels of the pass, measured again at length
 
 long long Now() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -125,6 +126,17 @@ double Percentile(std::vector<double> v, double p) {
 }
 double Median(const std::vector<double>& v) {
     return Percentile(v, 0.5);
+}
+
+/// The home screen, then each of `levels` for as many frames as the home screen gets.
+std::string WriteLongLevels(const std::string& name, const std::vector<int>& levels) {
+    std::string file = tmp + "/" + name + ".json";
+    std::ofstream out(file);
+    out << "[{\"expect\": {\"home\": true}, \"within\": 30}, {\"frames\": 10}";
+    for (int l : levels)
+        out << ",\n{\"startLevel\": " << l << "}, {\"frames\": " << kHomeFrames << "}";
+    out << "]\n";
+    return file;
 }
 
 std::string WriteScenario(const std::string& name, bool levels) {
@@ -296,11 +308,24 @@ int main(int argc, char** argv) {
         refFrames.push_back(ref.log.frames[i].work / 1e6);
     double refP50 = Median(refFrames), refP99 = Percentile(refFrames, 0.99);
 
+    // A level's 20 frames in the pass are a third of a second: a busy moment of the machine can
+    // make any level look dearest. The dearest few are played again for as long as the home screen.
+    std::vector<std::pair<double, int>> byCost;
+    for (auto& [level, frames] : w.levelFrames)
+        byCost.push_back({Median(frames), level});
+    std::sort(byCost.rbegin(), byCost.rend());
+    std::vector<int> candidates;
+    for (size_t i = 0; i < byCost.size() && i < size_t(kHeavyCandidates); ++i)
+        candidates.push_back(byCost[i].second);
+    std::fprintf(stderr, "perf: the %zu dearest levels again, %d frames each...\n", candidates.size(),
+                 kHomeFrames);
+    Run longRun = Game({"--scenario", WriteLongLevels("heavy", candidates)}, true);
+    Pass heavyPass = Analyse(longRun.log);
     int heaviest = 0;
     double heaviestP50 = 0;
-    for (auto& [level, frames] : w.levelFrames)
-        if (Median(frames) > heaviestP50) {
-            heaviestP50 = Median(frames);
+    for (int level : candidates)
+        if (Median(heavyPass.levelFrames[level]) > heaviestP50) {
+            heaviestP50 = Median(heavyPass.levelFrames[level]);
             heaviest = level;
         }
     auto Worst = [](const std::map<int, double>& m) {
@@ -338,7 +363,7 @@ int main(int argc, char** argv) {
     std::string heavy = "windowed frame work, heaviest level (" + std::to_string(heaviest) + "), p50";
     Row(heavy.c_str(), Ms(heaviestP50), Ms(refP50), heaviestP50 / refP50,
         std::string("<= 1.5x: ") + Met(heaviestP50 <= 1.5 * refP50));
-    double heavyP99 = Percentile(w.levelFrames[heaviest], 0.99);
+    double heavyP99 = Percentile(heavyPass.levelFrames[heaviest], 0.99);
     heavy = "windowed frame work, heaviest level (" + std::to_string(heaviest) + "), p99";
     Row(heavy.c_str(), Ms(heavyP99), Ms(refP99), heavyP99 / refP99, "");
     std::vector<double> headFrames;
@@ -375,7 +400,7 @@ int main(int argc, char** argv) {
                         Median(h.levelFrames[l]));
     }
     std::error_code ec;
-    if (win.status == 0 && head.status == 0)
+    if (win.status == 0 && head.status == 0 && longRun.status == 0)
         fs::remove_all(tmp, ec);
     return win.status == 0 && head.status == 0 ? 0 : 1;
 }
