@@ -110,10 +110,16 @@ protected:
         return false;
     }
     /// Asks for the shapes to be built again (call after changing a shape field).
-    void MarkDirty() { dirty_ = true; }
+    void MarkDirty() {
+        dirty_ = true;
+        NoteMark();
+    }
     /// Asks for the shapes of newly appended points only: a growing line costs the same per point
     /// however long it is.
-    void MarkGrown() { grown_ = true; }
+    void MarkGrown() {
+        grown_ = true;
+        NoteMark();
+    }
 
     /// Largest scale factor of a matrix (circles and roundings scale by it).
     static float MaxScale(const Mat3& m);
@@ -144,6 +150,18 @@ private:
     bool grown_ = false;
 
     static uint32_t NextId();
+    /// Slots of attached colliders marked since the world last synced, so it looks at those again
+    /// and may skip the rest; past a bound, `marksOverflow_` says to look at all.
+    void NoteMark() {
+        if (slot_ < 0)
+            return;
+        if (marked_.size() < 1024)
+            marked_.push_back(slot_);
+        else
+            marksOverflow_ = true;
+    }
+    static inline std::vector<int> marked_;
+    static inline bool marksOverflow_ = false;
 };
 
 } // namespace eng

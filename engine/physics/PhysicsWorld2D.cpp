@@ -499,6 +499,7 @@ void PhysicsWorld2D::Detach(Collider2D* c, Pairs pairs, bool bodyGoing) {
         holderOrder_.erase(std::find(holderOrder_.begin(), holderOrder_.end(), &it->second));
         holders_.erase(it);
     }
+    ++removals_;
     Collider2D* last = colliders_.back();
     colliders_[c->slot_] = last;
     last->slot_ = c->slot_;
@@ -687,7 +688,71 @@ void PhysicsWorld2D::SyncBodies() {
     const Mat3* lastSeen = nullptr;
     bool lastNear = false;
     GameObject* parentNow = nullptr;
-    for (Collider2D* c : colliders_) {
+    // Runs of colliders in step at the last sync are skipped whole while nothing of theirs changed:
+    // a drawn line is one object with a disc per point, and every obstacle query made while drawing
+    // would otherwise walk all its discs.
+    if (runsRemovals_ != removals_ || Collider2D::marksOverflow_ || colliders_.size() < runsSize_) {
+        runs_.clear();
+    } else if (!Collider2D::marked_.empty()) {
+        // A marked collider leaves its run, which goes on either side of it.
+        std::vector<int>& marked = Collider2D::marked_;
+        std::sort(marked.begin(), marked.end());
+        std::vector<Run> split;
+        size_t m = 0;
+        for (Run r : runs_) {
+            while (m < marked.size() && size_t(marked[m]) < r.first)
+                ++m;
+            while (m < marked.size() && size_t(marked[m]) < r.first + r.count) {
+                size_t k = size_t(marked[m]);
+                if (k > r.first) {
+                    Run before = r;
+                    before.count = k - r.first;
+                    split.push_back(before);
+                }
+                r.count -= k + 1 - r.first;
+                r.first = k + 1;
+                ++m;
+            }
+            if (r.count > 0)
+                split.push_back(r);
+        }
+        runs_ = std::move(split);
+    }
+    Collider2D::marked_.clear();
+    Collider2D::marksOverflow_ = false;
+    std::vector<Run> runs;
+    runs.reserve(runs_.size() + 8);
+    size_t nextRun = 0;
+    auto keep = [&runs](const Run& r) {
+        if (!runs.empty()) {
+            Run& p = runs.back();
+            if (p.first + p.count == r.first && p.object == r.object && p.parent == r.parent &&
+                p.layer == r.layer && p.body == r.body && p.bodyPosition == r.bodyPosition &&
+                p.bodyAngle == r.bodyAngle && std::memcmp(&p.world, &r.world, sizeof(Mat3)) == 0) {
+                p.count += r.count;
+                return;
+            }
+        }
+        runs.push_back(r);
+    };
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+        Collider2D* c = colliders_[i];
+        while (nextRun < runs_.size() && runs_[nextRun].first < i)
+            ++nextRun;
+        if (nextRun < runs_.size() && runs_[nextRun].first == i) {
+            const Run& r = runs_[nextRun];
+            const GameObject* o = c->gameObject;
+            if (r.object == o && r.body == c->body_ && o->Parent() == r.parent && o->layer == r.layer &&
+                V(c->body_->GetPosition()) == r.bodyPosition && c->body_->GetAngle() == r.bodyAngle) {
+                Mat3 now = o->transform.WorldMatrix();
+                if (std::memcmp(&now, &r.world, sizeof(Mat3)) == 0) {
+                    keep(r);
+                    i += r.count - 1;
+                    lastObj = nullptr;
+                    continue;
+                }
+            }
+        }
         if (c->gameObject != lastObj)
             parentNow = c->gameObject->Parent();
         if (parentNow != c->parentSeen_) {
@@ -727,7 +792,12 @@ void PhysicsWorld2D::SyncBodies() {
             for (b2Fixture* f : c->fixtures_)
                 f->Refilter();
         }
+        keep(Run{i, 1, c->gameObject, parentNow, c->layer_, c->body_, world, V(c->body_->GetPosition()),
+                 c->body_->GetAngle()});
     }
+    runs_ = std::move(runs);
+    runsSize_ = colliders_.size();
+    runsRemovals_ = removals_;
     // Reparented under (or away from) a body: move over without ending its contacts.
     for (Collider2D* c : moved) {
         Detach(c, Pairs::Keep);

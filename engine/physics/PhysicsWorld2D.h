@@ -188,6 +188,22 @@ private:
     int hookId_ = 0;
     bool dispatching_ = false;
     bool used_ = false; ///< bodies were made since the Box2D world was last made
+    /// Consecutive attached colliders of one object, in step with it at the last sync: its pose,
+    /// parent and layer, and its body's pose, as they were then.
+    struct Run {
+        size_t first = 0, count = 0;
+        const GameObject* object = nullptr;
+        const GameObject* parent = nullptr;
+        int layer = 0;
+        const b2Body* body = nullptr;
+        Mat3 world;
+        Vec2 bodyPosition;
+        float bodyAngle = 0;
+    };
+    std::vector<Run> runs_;
+    size_t runsSize_ = 0;       ///< colliders there were when runs_ was made
+    uint64_t removals_ = 0;     ///< detaches so far
+    uint64_t runsRemovals_ = 0; ///< detaches then
 };
 
 } // namespace eng

@@ -127,3 +127,54 @@ TEST_F(QueryTest, PointerRaycasterPicksTheTopmostColliderThroughTheCamera) {
 }
 
 } // namespace
+
+namespace {
+
+// Queries between frames skip colliders that did not change since the last one; whatever changes
+// in between must still be seen by the next query.
+TEST_F(QueryTest, QueriesSeeEveryChangeMadeBetweenThem) {
+    GameObject* line = GameObject::New("line");
+    std::vector<CircleCollider2D*> discs;
+    auto add = [&](Vec2 at) {
+        auto* d = line->AddComponent<CircleCollider2D>();
+        d->SetOffset(at);
+        d->SetRadius(0.2f);
+        discs.push_back(d);
+    };
+    for (int i = 0; i < 50; ++i)
+        add({0.3f * float(i), 0});
+    auto hit = [](Vec2 p) { return Physics2D::OverlapPoint(p, Physics2D::kAllLayers) != nullptr; };
+    ASSERT_TRUE(hit({3, 0}));
+    ASSERT_FALSE(hit({3, 1}));
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        Vec2 now, gone;
+    };
+    const Case cases[] = {
+        {"a disc in the middle grows", [&] { discs[10]->SetRadius(0.8f); }, {3, 0.7f}, {6, 0.7f}},
+        {"a disc is added",
+         [&] {
+             add({20, 0});
+         },
+         {20, 0},
+         {21, 0}},
+        {"the object moves",
+         [&] {
+             line->transform.localPosition = {0, 5, 0};
+         },
+         {3, 5},
+         {3, 0}},
+        {"a disc in the middle goes", [&] { discs[25]->SetEnabled(false); }, {7.2f, 5}, {7.5f, 5}},
+        {"the object turns", [&] { line->transform.localRotation = 90; }, {0, 8}, {3, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        EXPECT_TRUE(hit(c.now));
+        EXPECT_FALSE(hit(c.gone));
+    }
+}
+
+} // namespace
