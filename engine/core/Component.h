@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -47,9 +48,11 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The base versions note that the class leaves them out, so the world stops calling them: a
+    // drawn line carries a collider per point, none of which has a per-frame call.
+    virtual void FixedUpdate() { leftOut_ |= kLeavesFixedUpdate; }
+    virtual void Update() { leftOut_ |= kLeavesUpdate; }
+    virtual void LateUpdate() { leftOut_ |= kLeavesLateUpdate; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -77,7 +80,9 @@ private:
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
-    bool live_ = false; ///< OnEnable delivered, OnDisable not yet
+    static constexpr uint8_t kLeavesFixedUpdate = 1, kLeavesUpdate = 2, kLeavesLateUpdate = 4;
+    uint8_t leftOut_ = 0; ///< per-frame calls the class does not have, learnt at the first call
+    bool live_ = false;   ///< OnEnable delivered, OnDisable not yet
     bool destroyed_ = false;
     const ComponentType* type_ = nullptr;
 };

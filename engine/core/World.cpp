@@ -88,22 +88,26 @@ void World::RunStarts() {
     }
 }
 
-void World::Collect(GameObject* obj, std::vector<Component*>& out) {
+void World::Collect(GameObject* obj, std::vector<Component*>& out, uint8_t skip) {
     if (!obj->activeSelf_ || obj->destroyed_ || obj->constructing_)
         return;
     for (auto& c : obj->components_)
-        if (c->live_ && c->started_)
+        if (c->live_ && c->started_ && !(c->leftOut_ & skip))
             out.push_back(c.get());
     for (auto& ch : obj->children_)
-        Collect(ch.get(), out);
+        Collect(ch.get(), out, skip);
 }
 
 void World::CallAll(Call which) {
     std::vector<Component*> list;
     list.swap(scratch_);
     list.clear();
+    uint8_t skip = which == Call::FixedUpdate  ? Component::kLeavesFixedUpdate
+                   : which == Call::Update     ? Component::kLeavesUpdate
+                   : which == Call::LateUpdate ? Component::kLeavesLateUpdate
+                                               : 0;
     for (auto& r : roots_)
-        Collect(r.get(), list);
+        Collect(r.get(), list, skip);
     // Destroys are deferred, so every pointer stays valid for the whole pass.
     for (Component* c : list) {
         if (!c->live_ || c->destroyed_)

@@ -46,7 +46,8 @@ private:
     void RemoveRoot(GameObject* obj);
     void DestroyNow(const std::shared_ptr<GameObject>& obj);
     void DeliverOnDestroy(GameObject* obj);
-    void Collect(GameObject* obj, std::vector<Component*>& out);
+    /// Live, started components under `obj`, less those whose class leaves out a call in `skip`.
+    void Collect(GameObject* obj, std::vector<Component*>& out, uint8_t skip);
 
     std::vector<std::shared_ptr<GameObject>> roots_;
     std::vector<std::weak_ptr<Component>> pendingStart_;

@@ -172,3 +172,36 @@ TEST(HierarchyTest, FindByPathTransformsAndReparenting) {
     EXPECT_EQ(root->Parent(), nullptr);
     World::Get().Clear();
 }
+
+namespace {
+/// Has one per-frame call of its own; the others are the base's.
+class OnlyLate : public Component {
+public:
+    int late = 0;
+    void LateUpdate() override { ++late; }
+};
+class LateThenUpdate : public OnlyLate {
+public:
+    int updates = 0;
+    void Update() override { ++updates; }
+};
+} // namespace
+
+// Components whose class leaves a per-frame call out stop getting it; the calls they have go on,
+// also in a subclass that adds one.
+TEST_F(LifecycleTest, PerFrameCallsReachEveryClassThatHasThem) {
+    GameObject* a = GameObject::New("a");
+    auto* late = a->AddComponent<OnlyLate>();
+    auto* both = a->AddComponent<LateThenUpdate>();
+    auto* probe = a->AddComponent<LifecycleProbe>();
+    Take();
+    for (int frame = 0; frame < 4; ++frame)
+        Engine::Get().Step(0.02f);
+    EXPECT_EQ(late->late, 4);
+    EXPECT_EQ(both->late, 4);
+    EXPECT_EQ(both->updates, 4);
+    V calls = Take();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "a.FixedUpdate"), 4);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "a.Update"), 4);
+    (void)probe;
+}
