@@ -114,6 +114,8 @@ bool RenderDevice::RefreshOutput() {
 
 void RenderDevice::BeginFrame(Color clear, Color bars) {
     Flush();
+    if (!uploads_.empty())
+        UploadToAtlas();
     drawCalls_ = 0;
     clips_.clear();
     clippedOut_ = false;
@@ -279,25 +281,38 @@ void RenderDevice::PlaceInAtlas(Texture& texture, const uint8_t* rgba, int pitch
         return; // full: the picture draws from its own texture
     impl->atlas = atlas_;
     impl->place = *place;
-    WriteAtlas(*impl, rgba, pitch);
+    WriteAtlas(texture, rgba, pitch);
 }
 
-void RenderDevice::WriteAtlas(const Texture::Impl& impl, const uint8_t* rgba, int pitch) {
-    // The batch may hold draws of a picture whose place was freed since, maybe this very place.
-    if (atlas_->Frees() != atlasFreesSeen_)
-        Flush();
+void RenderDevice::WriteAtlas(const Texture& texture, const uint8_t* rgba, int pitch) {
+    Texture::Impl& impl = *texture.Get();
+    impl.atlasReady = false;
     const int w = impl.width, h = impl.height, rowBytes = (w + 2) * 4;
-    atlasScratch_.resize(size_t(rowBytes) * size_t(h + 2));
+    Upload u{texture.Watch(), impl.place.x, impl.place.y, w + 2, h + 2, {}};
+    u.pixels.resize(size_t(rowBytes) * size_t(h + 2));
     for (int y = -1; y <= h; ++y) {
         const uint8_t* src = rgba + size_t(std::clamp(y, 0, h - 1)) * size_t(pitch);
-        uint8_t* dst = &atlasScratch_[size_t(y + 1) * size_t(rowBytes)];
+        uint8_t* dst = &u.pixels[size_t(y + 1) * size_t(rowBytes)];
         std::memcpy(dst + 4, src, size_t(w) * 4);
         std::memcpy(dst, src, 4);
         std::memcpy(dst + size_t(w + 1) * 4, src + size_t(w - 1) * 4, 4);
     }
-    SDL_Rect r{impl.place.x, impl.place.y, w + 2, h + 2};
-    if (SDL_UpdateTexture(Native(&atlasTexture_), &r, atlasScratch_.data(), rowBytes) != 0)
-        Log::Warning("Cannot write the atlas: ", SDL_GetError());
+    uploads_.push_back(std::move(u));
+}
+
+void RenderDevice::UploadToAtlas() {
+    for (Upload& u : uploads_) {
+        // A picture gone since gave its place back; a later upload may be for that place.
+        std::shared_ptr<Texture::Impl> picture = u.picture.lock();
+        if (!picture || picture->place.x != u.x || picture->place.y != u.y)
+            continue;
+        SDL_Rect r{u.x, u.y, u.width, u.height};
+        if (SDL_UpdateTexture(Native(&atlasTexture_), &r, u.pixels.data(), u.width * 4) != 0)
+            Log::Warning("Cannot write the atlas: ", SDL_GetError());
+        else
+            picture->atlasReady = true;
+    }
+    uploads_.clear();
 }
 
 RenderDevice::UvMap RenderDevice::BatchFor(const Texture* texture, float area) {
@@ -307,7 +322,7 @@ RenderDevice::UvMap RenderDevice::BatchFor(const Texture* texture, float area) {
     // Small ones join a flat batch under way.
     bool flat = !impl && (area > 0.125f * float(view_.width) * float(view_.height) ||
                           (!batchIndices_.empty() && !Native(&batchTexture_)));
-    bool shared = atlas_ && !flat && (!impl || (impl->place.width > 0 && impl->atlas.lock() == atlas_));
+    bool shared = atlas_ && !flat && (!impl || (impl->atlasReady && impl->atlas.lock() == atlas_));
     const Texture* target = shared ? &atlasTexture_ : texture;
     SDL_Texture* native = Native(target);
     if (!batchIndices_.empty() && native != Native(&batchTexture_))
@@ -336,8 +351,6 @@ void RenderDevice::BatchQuad(float left, float top, float right, float bottom, C
 }
 
 void RenderDevice::Flush() {
-    if (atlas_)
-        atlasFreesSeen_ = atlas_->Frees();
     if (batchIndices_.empty()) {
         batchTexture_ = {};
         return;
@@ -827,7 +840,7 @@ bool RenderDevice::UpdateTexture(const Texture& texture, const uint8_t* rgba) {
     if (!tex || !rgba)
         return false;
     if (texture.Get()->place.width > 0 && texture.Get()->atlas.lock() == atlas_)
-        WriteAtlas(*texture.Get(), rgba, texture.Width() * 4);
+        WriteAtlas(texture, rgba, texture.Width() * 4);
     return SDL_UpdateTexture(tex, nullptr, rgba, texture.Width() * 4) == 0;
 }
 

@@ -154,9 +154,13 @@ private:
     /// cover the whole view and so take the place of the view's fill.
     void ClearNow();
     void MakeAtlas();
-    /// Copies straight-alpha RGBA rows into the atlas when the picture is small enough.
+    /// Gives a small enough picture a place in the atlas and queues its straight-alpha RGBA rows.
     void PlaceInAtlas(Texture& texture, const uint8_t* rgba, int pitch);
-    void WriteAtlas(const Texture::Impl& impl, const uint8_t* rgba, int pitch);
+    /// Queues the picture's pixels for its place; it draws from its own texture until they are in.
+    void WriteAtlas(const Texture& texture, const uint8_t* rgba, int pitch);
+    /// Writes the queued pixels, at the start of a frame: written while the driver still draws from
+    /// the atlas, each write waited for the drawing to finish.
+    void UploadToAtlas();
 
     SDL_Renderer* renderer_ = nullptr;
     SDL_Window* window_ = nullptr;
@@ -182,8 +186,12 @@ private:
     float whiteU_ = 0, whiteV_ = 0; ///< a texel of the atlas's white corner
     bool pendingClear_ = false;
     Color clearColor_, barsColor_;
-    std::vector<uint8_t> atlasScratch_;
-    int atlasFreesSeen_ = 0; ///< the atlas's frees when the batch was last empty
+    struct Upload {
+        std::weak_ptr<Texture::Impl> picture;
+        int x, y, width, height; ///< the place, border included
+        std::vector<uint8_t> pixels;
+    };
+    std::vector<Upload> uploads_;
 };
 
 } // namespace eng

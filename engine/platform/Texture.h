@@ -22,6 +22,7 @@ public:
 
     Impl* Get() const { return impl_.get(); }
     long UseCount() const { return impl_.use_count(); }
+    std::weak_ptr<Impl> Watch() const { return impl_; }
     bool operator==(const Texture& o) const { return impl_ == o.impl_; }
 
 private:

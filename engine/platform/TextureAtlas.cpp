@@ -77,7 +77,6 @@ void TextureAtlas::Free(const Place& p) {
     }
     --row->live;
     --used_;
-    ++frees_;
     // Empty rows at the bottom close, so their height can be opened again for any pictures.
     while (!rows_.empty() && rows_.back().live == 0) {
         top_ = rows_.back().y;

@@ -26,8 +26,6 @@ public:
     int Height() const { return height_; }
     /// Places handed out and not yet freed.
     int Used() const { return used_; }
-    /// Counts every Free: a user can tell whether a place may have changed hands since it looked.
-    int Frees() const { return frees_; }
 
 private:
     struct Row {
@@ -40,7 +38,6 @@ private:
     int width_, height_;
     int top_ = 0; ///< first pixel row below the opened rows
     int used_ = 0;
-    int frees_ = 0;
     std::vector<Row> rows_;
 };
 

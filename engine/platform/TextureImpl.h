@@ -16,6 +16,7 @@ struct Texture::Impl {
     /// A copy of the pixels in the device's atlas (inside a one-pixel border), for batched draws.
     std::weak_ptr<TextureAtlas> atlas;
     TextureAtlas::Place place;
+    bool atlasReady = false; ///< the atlas holds the pixels (they go in between frames)
 
     Impl(SDL_Texture* t, int w, int h, std::weak_ptr<void> alive)
         : texture(t), width(w), height(h), device(std::move(alive)) {}
@@ -27,7 +28,6 @@ struct Texture::Impl {
         if (auto a = atlas.lock())
             a->Free(place);
     }
-    bool InAtlas() const { return place.width > 0 && !atlas.expired(); }
     SDL_Texture* Live() const { return device.expired() ? nullptr : texture; }
 };
 

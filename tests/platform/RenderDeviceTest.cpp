@@ -390,7 +390,7 @@ TEST(RenderDeviceBatching, SmallPicturesAndShapesShareOneCall) {
         std::copy(p, p + 4, &plain[size_t(i) * 4]);
         std::copy(r, r + 4, &repaint[size_t(i) * 4]);
     }
-    std::vector<uint8_t> pictures[2];
+    std::vector<uint8_t> pictures[2], firstFrames[2];
     int calls[2] = {};
     for (int batched = 0; batched < 2; ++batched) {
         auto d = RenderDevice::CreateOffscreen(90, 160);
@@ -404,19 +404,25 @@ TEST(RenderDeviceBatching, SmallPicturesAndShapesShareOneCall) {
             c = Texture();
             EXPECT_EQ(d->AtlasPictures(), 2) << "a dropped picture gives its place back";
         }
-        d->BeginFrame({0.9f, 0.9f, 0.8f, 1});
-        d->FillRect({0, 0, 90, 160}, kWhite); // covers the view: the frame's clear
-        d->FillRect({0, 0, 90, 12}, {0.2f, 0.6f, 0.9f, 1});
-        d->DrawTexture(a, {5, 50, 32, 32});
-        d->FillRoundedRect({45, 50, 40, 30}, 8, kRed);
-        d->DrawTexture(b, {5, 90, 32, 32}, {1, 1, 1, 0.5f});
-        d->FillCircle({60, 110}, 14, kBlue);
-        d->UpdateTexture(a, repaint.data()); // later draws show the new pixels, earlier ones the old
-        d->DrawTexture(a, {50, 125, 32, 32});
-        int w = 0, h = 0;
-        ASSERT_TRUE(d->ReadOutput(pictures[batched], w, h));
-        calls[batched] = d->DrawCalls();
-        d->EndFrame();
+        // The first frame makes the discs; from the second on every picture is in the atlas.
+        for (int frame = 0; frame < 2; ++frame) {
+            d->UpdateTexture(a, quads.data());
+            d->BeginFrame({0.9f, 0.9f, 0.8f, 1});
+            d->FillRect({0, 0, 90, 160}, kWhite); // covers the view: the frame's clear
+            d->FillRect({0, 0, 90, 12}, {0.2f, 0.6f, 0.9f, 1});
+            d->DrawTexture(a, {5, 50, 32, 32});
+            d->FillRoundedRect({45, 50, 40, 30}, 8, kRed);
+            d->DrawTexture(b, {5, 90, 32, 32}, {1, 1, 1, 0.5f});
+            d->FillCircle({60, 110}, 14, kBlue);
+            d->UpdateTexture(a, repaint.data()); // later draws show the new pixels, earlier ones the old
+            d->DrawTexture(a, {50, 125, 32, 32});
+            int w = 0, h = 0;
+            ASSERT_TRUE(d->ReadOutput(pictures[batched], w, h));
+            calls[batched] = d->DrawCalls();
+            d->EndFrame();
+            if (frame == 0)
+                firstFrames[batched] = pictures[batched];
+        }
     }
     EXPECT_LE(calls[1], 2) << "batched " << calls[1] << " calls, separate " << calls[0];
     auto px = [&](int pic, int x, int y) { return &pictures[pic][size_t(((159 - y) * 90 + x) * 4)]; };
@@ -426,6 +432,12 @@ TEST(RenderDeviceBatching, SmallPicturesAndShapesShareOneCall) {
     for (auto [x, y] : spots)
         for (int c = 0; c < 3; ++c)
             EXPECT_EQ(int(px(0, x, y)[c]), int(px(1, x, y)[c])) << "at " << x << "," << y << " channel " << c;
+    // In the frame that made them, pictures not yet in the atlas draw from their own textures.
+    pictures[0] = firstFrames[0];
+    pictures[1] = firstFrames[1];
+    for (auto [x, y] : spots)
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(int(px(0, x, y)[c]), int(px(1, x, y)[c])) << "first frame, at " << x << "," << y;
     EXPECT_EQ(px(1, 10, 75)[0], 240);  // the old quarters, top left
     EXPECT_EQ(px(1, 30, 55)[1], 60);   // bottom right
     EXPECT_EQ(px(1, 65, 140)[2], 0);   // repainted yellow

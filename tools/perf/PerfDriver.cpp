@@ -256,12 +256,13 @@ int main(int argc, char** argv) {
     std::string data = tmp + "/data";
     fs::create_directories(data);
     // A first launch goes straight into level 1; every measured run is a later launch.
-    Start({game, "--headless", "--frames", "3", "--data-dir", data}, false);
+    Start({game, "--headless", "--offline", "--frames", "3", "--data-dir", data}, false);
     std::string homeOnly = WriteScenario("home", false);
     std::string full = WriteScenario("levels", true);
     std::vector<std::string> hl = {"--headless", "--seed", "1", "--data-dir", data};
     auto Game = [&](std::vector<std::string> extra, bool windowed) {
-        std::vector<std::string> args = {game, "--data-dir", data, "--seed", "1"};
+        // --offline: the measured runs never reach outside the machine.
+        std::vector<std::string> args = {game, "--data-dir", data, "--seed", "1", "--offline"};
         if (!windowed)
             args.push_back("--headless");
         args.insert(args.end(), extra.begin(), extra.end());
