@@ -102,8 +102,7 @@ void Finished(emscripten_fetch_t* fetch) {
                 ParseHeaders(raw.data(), r.headers);
             }
             if (r.responseCode == 0)
-                r.error = fetch->statusText[0] ? std::string("could not connect: ") + fetch->statusText
-                                               : std::string("could not connect");
+                r.error = "could not connect"; // the browser tells a page no more than that
             else if (r.responseCode < 200 || r.responseCode >= 300)
                 r.error = "HTTP/1.1 " + std::to_string(r.responseCode);
         }
