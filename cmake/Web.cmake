@@ -16,6 +16,8 @@ endif()
 
 find_package(SDL2 REQUIRED)
 find_package(SDL2_image REQUIRED)
+# A text shaper in the prefix names the thread library among its requirements (it links none here).
+find_package(Threads)
 find_package(SDL2_ttf REQUIRED)
 find_package(SDL2_mixer REQUIRED)
 find_package(box2d REQUIRED)
