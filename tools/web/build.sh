@@ -28,7 +28,8 @@ if [ ! -f "$out/CMakeCache.txt" ] || ! grep -qxF "MINDLOOM_WEB_PREFIX:PATH=$pref
     fi
     emcmake cmake -S "$root" -B "$out" -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" \
         -DMINDLOOM_WEB_PREFIX:PATH="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
-        "-DCMAKE_CROSSCOMPILING_EMULATOR=/usr/bin/node;--no-experimental-fetch" >&2
+        "-DCMAKE_CROSSCOMPILING_EMULATOR=/usr/bin/node;--no-experimental-fetch" >&2 ||
+        { rm -f "$out/CMakeCache.txt"; log "configuring failed"; exit 1; } # what it found is not kept
 fi
 log "building"
 cmake --build "$out" -j "$jobs" --target mindloom >&2
