@@ -167,6 +167,9 @@
   });
   Module["onAbort"] = function (what) {
     console.error("mindloom: stopped: " + what);
+    var el = document.getElementById("loading");
+    if (el)
+      el.textContent = "Mindloom stopped; reload the page to play again";
     end(134);
   };
 })();
