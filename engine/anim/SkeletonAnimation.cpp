@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/render/SpriteRenderer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,12 +29,18 @@ TickedSet<SkeletonAnimation>& Live() {
 
 } // namespace
 
+void SkeletonFace::Reflect(Fields<SkeletonFace>& f) {
+    f.Add("animation", &SkeletonFace::animation);
+    f.Add("sprite", &SkeletonFace::sprite);
+}
+
 void SkeletonAnimation::Reflect(Fields<SkeletonAnimation>& f) {
     f.Add("skeleton", &SkeletonAnimation::skeleton);
     f.Add("animationName", &SkeletonAnimation::animationName);
     f.Add("loop", &SkeletonAnimation::loop);
     f.Add("timeScale", &SkeletonAnimation::timeScale);
     f.Add("mixDuration", &SkeletonAnimation::mixDuration);
+    f.Add("faces", &SkeletonAnimation::faces);
 }
 
 float SkeletonAnimation::AnimationDuration(const std::string& name) const {
@@ -124,12 +131,46 @@ void SkeletonAnimation::ApplyPose() {
         mixLeft_ = mixDuration > 0 ? mixDuration : 0;
         lastShown_ = shown;
         shownOnce_ = true;
+        ShowFace(shown ? shown->animationName : std::string());
     }
     CharacterPose pose = target;
     if (mixLeft_ > 0 && mixDuration > 0)
         pose = CharacterPose::Lerp(target, mixFrom_, mixLeft_ / mixDuration);
     lastPose_ = pose;
     Write(pose);
+}
+
+SpriteRenderer* SkeletonAnimation::Head() const {
+    for (auto& b : parts_)
+        if (b.role == PartRole::Head)
+            if (GameObject* o = b.obj.Get())
+                return o->GetComponent<SpriteRenderer>();
+    return nullptr;
+}
+
+void SkeletonAnimation::ShowFace(const std::string& animation) {
+    if (faces.empty())
+        return;
+    SpriteRenderer* head = Head();
+    if (!head)
+        return;
+    auto it = std::find_if(faces.begin(), faces.end(),
+                           [&](const SkeletonFace& f) { return f.animation == animation; });
+    if (worn_ && head->sprite != worn_) {
+        // The level changed the face itself (a win face, a fright): that one stays.
+        worn_.reset();
+        ownFace_.reset();
+    }
+    if (it != faces.end() && it->sprite) {
+        if (!worn_)
+            ownFace_ = head->sprite;
+        worn_ = it->sprite;
+        head->sprite = worn_;
+    } else if (worn_) {
+        head->sprite = ownFace_;
+        worn_.reset();
+        ownFace_.reset();
+    }
 }
 
 void SkeletonAnimation::Write(const CharacterPose& pose) {

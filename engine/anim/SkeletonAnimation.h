@@ -12,11 +12,21 @@
 
 namespace eng {
 
+class Sprite;
+class SpriteRenderer;
+
+/// The face a character pulls while one of its animations is shown.
+struct SkeletonFace {
+    std::string animation;
+    std::shared_ptr<Sprite> sprite;
+    static void Reflect(Fields<SkeletonFace>& f);
+};
+
 /// A character made of emoji-part children, moved by named procedural animations on tracks.
 ///
 /// Template fields: "skeleton" (resource path of a SkeletonData asset), "animationName" (played on
 /// track 0 when the component awakes; empty for none), "loop" (for that one, default true),
-/// "timeScale".
+/// "timeScale", "faces" (the head's picture while a named animation is shown: a cheer, a fright).
 ///
 /// The parts' local poses at Awake are their rest poses; every update writes rest + motion to them
 /// (the object that carries the component is never moved, so tweens and bodies may move it). Parts
@@ -30,6 +40,9 @@ public:
     bool loop = true;
     float timeScale = 1;
     float mixDuration = 0.12f;
+    /// Faces by animation; the head's own picture comes back when an animation without one is shown,
+    /// unless something else has changed the head meanwhile.
+    std::vector<SkeletonFace> faces;
 
     /// The tracks. Usable before the component awakes (an inactive character): the skeleton is
     /// taken on at each access, and a startup animation does not replace one set earlier.
@@ -64,6 +77,8 @@ private:
     };
     CharacterPose CurrentPose() const;
     void Write(const CharacterPose& pose);
+    void ShowFace(const std::string& animation);
+    SpriteRenderer* Head() const;
 
     eng::AnimationState state_;
     std::vector<Bound> parts_;
@@ -74,6 +89,8 @@ private:
     CharacterPose lastPose_{};
     CharacterPose mixFrom_{};
     float mixLeft_ = 0;
+    std::shared_ptr<Sprite> ownFace_; ///< the head's picture before a face was put on
+    std::shared_ptr<Sprite> worn_;    ///< the face put on, while it is on
 };
 
 } // namespace eng

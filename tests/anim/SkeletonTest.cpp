@@ -5,6 +5,8 @@
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
 
 #include <cmath>
 
@@ -262,4 +264,45 @@ TEST_F(SkeletonTest, AnAnimationSetWhileTheCharacterIsHiddenSurvivesItsStartup) 
     hen->SetActive(true);
     EXPECT_EQ(skel->state().GetCurrent(0)->animationName, "win_chicken2");
     EXPECT_TRUE(Log::Errors().empty());
+}
+
+TEST_F(SkeletonTest, TheHeadWearsTheFaceOfTheShownAnimationAndGetsItsOwnBack) {
+    WriteAsset("skeletons/kid.json", R"({"height": 1, "parts": [
+        {"path": "body", "role": "body"}, {"path": "head", "role": "head"}]})");
+    WriteAsset("chars/Kid.json", R"({"name": "Kid",
+        "components": [{"type": "SkeletonAnimation", "skeleton": "skeletons/kid", "animationName": "idle1",
+                        "faces": [{"animation": "win", "sprite": "shape:rect"},
+                                  {"animation": "lose", "sprite": "shape:roundedRect"}]}],
+        "children": [{"name": "body"},
+                     {"name": "head", "components": [{"type": "SpriteRenderer", "sprite": "shape:circle"}]}]})");
+    auto t = Resources::LoadTemplate("chars/Kid");
+    ASSERT_TRUE(t);
+    GameObject* kid = t->Instantiate();
+    auto* skel = kid->GetComponent<SkeletonAnimation>();
+    auto* head = kid->FindChild("head")->GetComponent<SpriteRenderer>();
+    ASSERT_TRUE(head && head->sprite);
+    auto own = head->sprite;
+    ASSERT_EQ(skel->faces.size(), 2u);
+    auto square = skel->faces[0].sprite, triangle = skel->faces[1].sprite;
+    Run(1);
+    EXPECT_EQ(head->sprite, own);
+
+    skel->state().SetAnimation(0, "win", true);
+    Run(1);
+    EXPECT_EQ(head->sprite, square);
+    skel->state().SetAnimation(0, "lose", false);
+    Run(1);
+    EXPECT_EQ(head->sprite, triangle);
+    skel->state().SetAnimation(0, "idle1", true);
+    Run(1);
+    EXPECT_EQ(head->sprite, own);
+
+    // A face the level puts on itself outlasts the animation's.
+    skel->state().SetAnimation(0, "win", true);
+    Run(1);
+    auto levels = Sprite::Parse("shape:circle");
+    head->sprite = levels;
+    skel->state().SetAnimation(0, "idle1", true);
+    Run(1);
+    EXPECT_EQ(head->sprite, levels);
 }
