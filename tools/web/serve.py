@@ -95,15 +95,16 @@ class Handler(http.server.BaseHTTPRequestHandler):
             stat = os.stat(full)
             ext = os.path.splitext(full)[1].lower()
             lastModified = email.utils.formatdate(stat.st_mtime, usegmt=True)
-            etag = f'"{stat.st_mtime_ns:x}-{stat.st_size:x}"'
+            accepts = "gzip" in self.headers.get("Accept-Encoding", "") and ext not in NO_GZIP
+            # Each encoding is its own representation, with its own tag.
+            etag = f'"{stat.st_mtime_ns:x}-{stat.st_size:x}{"-gz" if accepts else ""}"'
             if self.headers.get("If-None-Match") == etag:
                 self.send_response(304)
                 self.send_header("ETag", etag)
                 self.send_header("Content-Length", "0")
                 self.end_headers()
                 return
-            accepts = "gzip" in self.headers.get("Accept-Encoding", "")
-            if accepts and ext not in NO_GZIP:
+            if accepts:
                 body, encoding = site.gzip_of(full, stat), "gzip"
             else:
                 with open(full, "rb") as f:
