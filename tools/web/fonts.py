@@ -141,6 +141,21 @@ def subset_font(source, faces, wanted):
     return out, covered
 
 
+def hide_selectors(font):
+    """Gives the emoji presentation selectors the font's empty, zero-width glyph.
+
+    The font leaves them out of its cmap for a shaper to drop; a renderer without one draws the
+    missing glyph instead, as wide as an emoji, which squeezes every "\u2600\ufe0f" to half.
+    """
+    empty = font.getBestCmap().get(0)
+    if not empty or font["hmtx"][empty][0] != 0:
+        sys.exit("fonts.py: the emoji font has no empty glyph at U+0000 to give the selectors")
+    for table in font["cmap"].tables:
+        if table.isUnicode() and table.format != 14:
+            for cp in (0xFE0E, 0xFE0F):
+                table.cmap.setdefault(cp, empty)
+
+
 def describe(cps, limit=20):
     shown = " ".join(f"U+{cp:04X}" for cp in sorted(cps)[:limit])
     return shown + (" ..." if len(cps) > limit else "")
@@ -168,9 +183,13 @@ def main():
         started = time.monotonic()
         # The text renderer takes a letter from the CJK font only when Noto Sans lacks it.
         want = wanted - sans if faces is not None else wanted
+        if name == "NotoColorEmoji.ttf":
+            want = want | {0}  # keeps the empty glyph the selectors are given
         fonts, has = subset_font(source, faces, want)
         if name == "NotoSans-Regular.ttf":
             sans = has
+        if name == "NotoColorEmoji.ttf":
+            hide_selectors(fonts[0])
         covered |= has
         target = os.path.join(args.out, name)
         temp = target + ".part"
