@@ -6,18 +6,17 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <thread>
 
 namespace eng {
 
-/// One HTTP(S) GET on a worker thread, polled from the frame loop: `isDone` turns true once the
-/// request has ended, then `error` (empty on success) and `text` can be read. Windowed runs never
-/// wait for it. Headless runs advance a fixed step per frame at full speed, so there a poll waits
-/// for the reply, but only until `headlessWaitSeconds` after the start: a reply that comes later
-/// (a name lookup or a server that never answers) ends the request as failed, so a scripted run
-/// sees the same outcome on the same frame and never stalls for the network's own timeouts. Only
-/// http:// and https:// are fetched, redirects included; a reply larger than `maxReplyBytes` is
-/// refused. While the network is unreachable only loopback hosts are asked.
+/// One HTTP(S) GET in the background (a worker thread, or the browser's own fetch), polled from the frame
+/// loop: `isDone` turns true once the request has ended, then `error` (empty on success) and `text` can be
+/// read. Windowed runs never wait for it. Headless runs advance a fixed step per frame at full speed, so
+/// there a poll waits for the reply, but only until `headlessWaitSeconds` after the start: a reply that comes
+/// later (a name lookup or a server that never answers) ends the request as failed, so a scripted run sees
+/// the same outcome on the same frame and never stalls for the network's own timeouts. Only http:// and
+/// https:// are fetched, redirects included; a reply larger than `maxReplyBytes` is refused. While the
+/// network is unreachable only loopback hosts are asked.
 class WebRequest {
 public:
     /// What the worker hands back once the request has ended.
@@ -72,7 +71,6 @@ private:
 
     std::string url_;
     std::shared_ptr<State> state_;
-    std::thread worker_;
 };
 
 } // namespace eng
