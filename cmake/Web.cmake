@@ -66,6 +66,8 @@ add_dependencies(mindloom web_fonts)
 set_target_properties(mindloom PROPERTIES SUFFIX .js LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/pre.js;${_fonts}/.stamp;${_assets}")
 target_link_options(mindloom PRIVATE
     -sFETCH=1
+    # Requests go to the network only; the fetch's own IndexedDB cache stays out of the page.
+    -sFETCH_SUPPORT_INDEXEDDB=0
     -sALLOW_MEMORY_GROWTH=1
     -sINITIAL_MEMORY=134217728
     -sFORCE_FILESYSTEM=1

@@ -16,12 +16,12 @@ std::vector<std::string>& Command() {
     return command;
 }
 
+// With noopener the browser hands back no window even when it opened one, so only a refusal
+// (an exception) counts as a failure.
 EM_JS(int, OpenInBrowser, (const char* url), {
     try {
-        var opened = window.open(UTF8ToString(url), "_blank", "noopener,noreferrer");
-        // With noopener the browser hands back no window even when it opened one; a blocked
-        // popup throws or is reported only by some browsers.
-        return opened == = undefined ? 0 : 1;
+        window.open(UTF8ToString(url), "_blank", "noopener,noreferrer");
+        return 1;
     } catch (e) {
         return 0;
     }

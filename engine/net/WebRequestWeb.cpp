@@ -144,7 +144,9 @@ std::shared_ptr<WebRequest> WebRequest::Get(const std::string& url, Options opti
     emscripten_fetch_attr_t attr;
     emscripten_fetch_attr_init(&attr);
     std::strcpy(attr.requestMethod, "GET");
-    attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
+    // Straight to the network: a look in the fetch cache first would start the transfer later,
+    // from a request that may have been dropped by then.
+    attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY | EMSCRIPTEN_FETCH_REPLACE;
     attr.timeoutMSecs = static_cast<unsigned long>(std::clamp(options.timeoutSeconds, 0.05, 600.0) * 1000);
     attr.onsuccess = Finished;
     attr.onerror = Finished;
