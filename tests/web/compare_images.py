@@ -4,7 +4,7 @@
     compare_images.py expected.png actual.png [--diff diff.png]
 
 A pixel differs when no pixel within 2 of its place in the other picture is within 64 of 255 of
-it on every channel (both ways). A 16x16 tile differs when 16 of its pixels do. The pictures
+it on every channel (both ways). A 16x16 tile differs when 24 of its pixels do (more than a one-pixel seam). The pictures
 match when at most 2 tiles and under 0.3 % of the pixels differ: a word missing, moved or in
 another size shows as a run of differing tiles; edges drawn a little softer do not.
 """
@@ -18,7 +18,7 @@ from PIL import Image
 REACH = 2
 PIXEL_LIMIT = 64
 TILE = 16
-TILE_LIMIT = 16
+TILE_LIMIT = 24
 MAX_TILES = 2
 MAX_PIXELS = 0.003
 
