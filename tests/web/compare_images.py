@@ -4,9 +4,10 @@
     compare_images.py expected.png actual.png [--diff diff.png]
 
 A pixel differs when no pixel within 2 of its place in the other picture is within 64 of 255 of
-it on every channel (both ways). A 16x16 tile differs when 24 of its pixels do (more than a one-pixel seam). The pictures
-match when at most 2 tiles and under 0.3 % of the pixels differ: a word missing, moved or in
-another size shows as a run of differing tiles; edges drawn a little softer do not.
+it on every channel (both ways). A 16x16 tile differs when 24 of its pixels do, more than a
+one-pixel seam along an edge. The pictures match when at most 2 tiles and under 0.3 % of the
+pixels differ: a word missing, moved or in another size shows as a run of differing tiles; edges
+drawn a little softer do not.
 """
 
 import argparse
