@@ -33,6 +33,7 @@ void Level38::CheckCollision(const std::string& name, bool enter) {
         DragLevelKit::Play(winEff);
         LevelComplete(false, AudioType::Win);
     } else if (!enter && name == DragLevelKit::NameOf(loseCheckPoint.Get())) {
+        DragLevelKit::Sound(AudioType::FalseAnswer);
         LevelLose();
     }
 }
