@@ -157,6 +157,7 @@ def main():
     server.verbose = args.verbose
     port = server.server_address[1]
     print(f"Serving {os.path.normpath(args.root)} at http://127.0.0.1:{port}/", flush=True)
+    print("Open that address in a browser; Ctrl+C stops the server.", file=sys.stderr, flush=True)
     try:
         server.serve_forever()
     except KeyboardInterrupt:
