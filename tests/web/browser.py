@@ -167,6 +167,34 @@ class Browser:
             time.sleep(interval)
         return None
 
+    def use_touch(self):
+        self.call("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 1})
+
+    def drag(self, start, end, seconds, touch=False):
+        """A straight drag from `start` to `end` (page pixels), as a finger or the mouse makes it."""
+        steps = max(2, round(seconds * 60))
+        points = [(start[0] + (end[0] - start[0]) * i / steps, start[1] + (end[1] - start[1]) * i / steps)
+                  for i in range(steps + 1)]
+        if touch:
+            def send(kind, p):
+                self.call("Input.dispatchTouchEvent",
+                          {"type": kind, "touchPoints": [{"x": p[0], "y": p[1]}] if p else []})
+            send("touchStart", points[0])
+            for p in points[1:]:
+                time.sleep(seconds / steps)
+                send("touchMove", p)
+            send("touchEnd", None)
+        else:
+            def send(kind, p, buttons):
+                self.call("Input.dispatchMouseEvent",
+                          {"type": kind, "x": p[0], "y": p[1], "button": "left", "buttons": buttons, "clickCount": 1})
+            send("mouseMoved", points[0], 0)
+            send("mousePressed", points[0], 1)
+            for p in points[1:]:
+                time.sleep(seconds / steps)
+                send("mouseMoved", p, 1)
+            send("mouseReleased", points[-1], 0)
+
     def screenshot(self, path):
         data = self.call("Page.captureScreenshot", {"format": "png", "fromSurface": True})["data"]
         with open(path, "wb") as f:

@@ -41,6 +41,15 @@ def unmatched(a, b):
     return best > PIXEL_LIMIT
 
 
+def region_differs(expected_path, actual_path, box):
+    """The share of pixels inside `box` (left, top, right, bottom) that differ."""
+    left, top, right, bottom = box
+    expected, actual = load(expected_path)[top:bottom, left:right], load(actual_path)[top:bottom, left:right]
+    if expected.shape != actual.shape or expected.size == 0:
+        return 1.0
+    return float((unmatched(expected, actual) | unmatched(actual, expected)).mean())
+
+
 def compare(expected_path, actual_path, diff_path=None):
     """Returns (ok, message)."""
     expected, actual = load(expected_path), load(actual_path)

@@ -25,7 +25,7 @@ import urllib.parse
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browser import Browser, BrowserError  # noqa: E402
-from compare_images import compare  # noqa: E402
+from compare_images import compare, region_differs  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 PAGE_FILES = ["index.html", "mindloom.js", "mindloom.wasm", "mindloom.data"]
@@ -34,6 +34,10 @@ MAX_FIRST_FRAME_MS = 2000
 WIDTH, HEIGHT = 540, 960
 SEED = "7"
 REPORT = "/tmp/mindloom-report.json"
+# Level 1 at 540x960, where the desktop's frame of it shows them: the loose window piece, the
+# gap in the house it fills, and the boxes of the question and the piece.
+PIECE, SLOT = (387, 729), (295, 403)
+QUESTION_BOX, PIECE_BOX = (100, 150, 440, 195), (350, 695, 425, 765)
 
 
 class Failure(Exception):
@@ -103,10 +107,13 @@ class Run:
         query += [("env." + k, v) for k, v in self.env.items()]
         return self.server.url + "index.html?" + urllib.parse.urlencode(query)
 
-    def play(self, browser, scenario, what):
-        """Opens the page with `scenario`; returns the page's result once the program has ended."""
+    def play(self, browser, scenario, what, hands=None):
+        """Opens the page with `scenario`, lets `hands(browser)` play along, and returns the page's
+        result once the program has ended."""
         started = time.monotonic()
         browser.navigate(self.page(scenario))
+        if hands:
+            hands(browser)
         text = browser.wait_for(
             "(function () { var e = document.getElementById('mindloom-result'); return e && e.textContent; })()",
             self.args.timeout)
@@ -146,6 +153,38 @@ class Run:
             shutil.rmtree(data, ignore_errors=True)
         if done.returncode != 0 or not os.path.isfile(png):
             raise Failure(f"the desktop build could not draw the frame: {done.stderr[-500:]}")
+
+    def by_hand(self, level_frame, touch):
+        """Level 1 won by a real drag through the browser's input, the mouse's or a finger's."""
+        how = "a finger" if touch else "the mouse"
+        profile = tempfile.mkdtemp(prefix="mindloom-web-hand.")
+        shot = os.path.join(self.args.out, "by-hand.png")
+
+        def hands(browser):
+            # Drag once the level shows, as a player does: its question and the loose piece are
+            # where the desktop's frame has them.
+            deadline = time.monotonic() + self.args.timeout
+            while time.monotonic() < deadline:
+                try:
+                    browser.screenshot(shot)
+                except BrowserError:
+                    time.sleep(0.2)  # between documents
+                    continue
+                if all(region_differs(level_frame, shot, box) < 0.02 for box in (QUESTION_BOX, PIECE_BOX)):
+                    break
+                time.sleep(0.2)
+            else:
+                raise Failure(f"level 1 by {how}: the level never showed")
+            browser.drag(PIECE, SLOT, 0.5, touch=touch)
+
+        browser = self.browser(profile, "touch" if touch else "mouse")
+        try:
+            if touch:
+                browser.use_touch()
+            self.play(browser, "web-scenarios/level_1_by_hand.json", f"level 1 won by {how}", hands)
+        finally:
+            browser.close()
+            shutil.rmtree(profile, ignore_errors=True)
 
     def main(self):
         web, out = self.args.web, self.args.out
@@ -198,6 +237,8 @@ class Run:
             print(f"  frame against the desktop's: {message}")
             if not ok:
                 self.failures.append(f"the page's frame differs from the desktop's (see {out}/difference.png)")
+            for touch in (False, True):
+                self.by_hand(desktop_png, touch)
         finally:
             self.server.close()
             shutil.rmtree(profile, ignore_errors=True)
