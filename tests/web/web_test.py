@@ -5,7 +5,9 @@
 
 Wins level 1 and level 2 with the desktop's scenarios, opens the page again in a new browser on
 the same profile and checks the progress was kept, compares a frame with the desktop's picture
-of it, and prints the download size and the first frame's time. Exit 0 when all of it holds.
+of it (in portrait, and in landscape after the page was turned), wins level 1 by a real drag of
+the mouse and of a finger, and prints the download size and the first frame's time. Exit 0 when
+all of it holds.
 """
 
 import argparse
@@ -138,21 +140,50 @@ class Run:
         for line in lines[-25:]:
             print("      " + line[:300])
 
-    def browser(self, profile, name):
-        return Browser(self.args.chromium, profile, WIDTH, HEIGHT, os.path.join(self.args.out, f"chromium-{name}.log"))
+    def browser(self, profile, name, size=(WIDTH, HEIGHT)):
+        return Browser(self.args.chromium, profile, *size, os.path.join(self.args.out, f"chromium-{name}.log"))
 
-    def desktop_frame(self, scenario, png):
+    def desktop_frame(self, scenario, png, size):
         data = tempfile.mkdtemp(prefix="mindloom-web-desktop.")
         try:
             env = dict(os.environ, **test_environment(), SDL_VIDEODRIVER="dummy")
             done = subprocess.run(
-                [self.args.desktop, "--headless", "--size", f"{WIDTH}x{HEIGHT}", "--seed", SEED, "--data-dir", data,
+                [self.args.desktop, "--headless", "--size", f"{size[0]}x{size[1]}", "--seed", SEED, "--data-dir", data,
                  "--scenario", scenario, "--screenshot", png],
                 env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, timeout=120)
         finally:
             shutil.rmtree(data, ignore_errors=True)
         if done.returncode != 0 or not os.path.isfile(png):
             raise Failure(f"the desktop build could not draw the frame: {done.stderr[-500:]}")
+
+    def frame(self, name, size, resized_from=None):
+        """Compares the page's last frame of level_1_frame.json at `size` with the desktop's;
+        returns the desktop's picture."""
+        out = self.args.out
+        desktop_png, web_png = os.path.join(out, f"desktop-{name}.png"), os.path.join(out, f"web-{name}.png")
+        self.desktop_frame(os.path.join(ROOT, "tests", "web", "scenarios", "level_1_frame.json"), desktop_png, size)
+        profile = tempfile.mkdtemp(prefix="mindloom-web-frame.")
+        what = f"level 1 at {size[0]}x{size[1]}" + (f" after starting at {resized_from[0]}x{resized_from[1]}"
+                                                    if resized_from else "")
+
+        def resize(browser):
+            if browser.wait_for("window.mindloomFirstFrame", self.args.timeout) is None:
+                raise Failure(f"{what}: no first frame")
+            browser.resize(*size)
+
+        browser = self.browser(profile, name, resized_from or size)
+        try:
+            self.play(browser, "web-scenarios/level_1_frame.json", what, resize if resized_from else None)
+            browser.screenshot(web_png)
+        finally:
+            browser.close()
+            shutil.rmtree(profile, ignore_errors=True)
+        diff = os.path.join(out, f"difference-{name}.png")
+        ok, message = compare(desktop_png, web_png, diff)
+        print(f"    against the desktop's frame: {message}")
+        if not ok:
+            self.failures.append(f"{what}: the page's frame differs from the desktop's (see {diff})")
+        return desktop_png
 
     def by_hand(self, level_frame, touch):
         """Level 1 won by a real drag through the browser's input, the mouse's or a finger's."""
@@ -202,7 +233,6 @@ class Run:
 
         self.server = Server(web, os.path.join(out, "server.log"))
         profile = tempfile.mkdtemp(prefix="mindloom-web-profile.")
-        fresh = tempfile.mkdtemp(prefix="mindloom-web-frame.")
         first_frame = None
         try:
             print(f"page: {self.server.url}")
@@ -224,25 +254,14 @@ class Run:
             finally:
                 browser.close()
 
-            scenario = os.path.join(ROOT, "tests", "web", "scenarios", "level_1_frame.json")
-            desktop_png, web_png = os.path.join(out, "desktop.png"), os.path.join(out, "web.png")
-            self.desktop_frame(scenario, desktop_png)
-            browser = self.browser(fresh, "frame")
-            try:
-                self.play(browser, "web-scenarios/level_1_frame.json", "level 1 frame")
-                browser.screenshot(web_png)
-            finally:
-                browser.close()
-            ok, message = compare(desktop_png, web_png, os.path.join(out, "difference.png"))
-            print(f"  frame against the desktop's: {message}")
-            if not ok:
-                self.failures.append(f"the page's frame differs from the desktop's (see {out}/difference.png)")
+            portrait = self.frame("frame", (WIDTH, HEIGHT))
+            # The window turned to landscape while the game starts: it must follow, letterboxed.
+            self.frame("frame-resized", (HEIGHT, WIDTH), resized_from=(WIDTH, HEIGHT))
             for touch in (False, True):
-                self.by_hand(desktop_png, touch)
+                self.by_hand(portrait, touch)
         finally:
             self.server.close()
             shutil.rmtree(profile, ignore_errors=True)
-            shutil.rmtree(fresh, ignore_errors=True)
 
         if isinstance(first_frame, (int, float)):
             print(f"first frame: {first_frame:.0f} ms after the page was opened")
