@@ -57,13 +57,26 @@ add_custom_command(OUTPUT ${_fonts}/.stamp
                    VERBATIM)
 add_custom_target(web_fonts DEPENDS ${_fonts}/.stamp)
 
+# Sounds as IMA ADPCM, a quarter of their PCM size; packed in place of assets/sounds.
+file(GLOB _sound_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/sounds/*)
+set(_sounds ${CMAKE_BINARY_DIR}/sounds)
+set(_sounds_script ${CMAKE_SOURCE_DIR}/tools/web/sounds.py)
+add_custom_command(OUTPUT ${_sounds}/.stamp
+                   COMMAND ${CMAKE_COMMAND} -E rm -rf ${_sounds}
+                   COMMAND ${Python3_EXECUTABLE} ${_sounds_script} --assets ${CMAKE_SOURCE_DIR}/assets --out ${_sounds}
+                   COMMAND ${CMAKE_COMMAND} -E touch ${_sounds}/.stamp
+                   DEPENDS ${_sound_files} ${_sounds_script}
+                   COMMENT "Encoding the sounds"
+                   VERBATIM)
+add_custom_target(web_sounds DEPENDS ${_sounds}/.stamp)
+
 file(WRITE ${CMAKE_BINARY_DIR}/library-funcs.json "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
 
 # The page: index.html loads mindloom.js, which fetches mindloom.wasm and mindloom.data.
 file(GLOB_RECURSE _assets CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
 configure_file(${CMAKE_SOURCE_DIR}/web/shell.html ${CMAKE_BINARY_DIR}/index.html COPYONLY)
-add_dependencies(mindloom web_fonts)
-set_target_properties(mindloom PROPERTIES SUFFIX .js LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/pre.js;${_fonts}/.stamp;${_assets}")
+add_dependencies(mindloom web_fonts web_sounds)
+set_target_properties(mindloom PROPERTIES SUFFIX .js LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/pre.js;${_fonts}/.stamp;${_sounds}/.stamp;${_assets}")
 target_link_options(mindloom PRIVATE
     -sFETCH=1
     # Requests go to the network only; the fetch's own IndexedDB cache stays out of the page.
@@ -80,5 +93,8 @@ target_link_options(mindloom PRIVATE
     "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pre.js"
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
     "SHELL:--preload-file ${_fonts}@/fonts"
-    # The desktop installs none of these either.
-    "SHELL:--exclude-file *.md")
+    "SHELL:--preload-file ${_sounds}@/assets/sounds"
+    "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/assets/sounds/*"
+    # The desktop installs none of these either; stamps only mark a folder as made.
+    "SHELL:--exclude-file *.md"
+    "SHELL:--exclude-file */.stamp")

@@ -37,6 +37,9 @@ bool AudioDevice::Open() {
     tried_ = true;
     const char* why = nullptr;
     std::string detail;
+    // Compressed clips end where their frame count says (as their length is reckoned), not after
+    // the padding of their last block, so a loop stays seamless.
+    SDL_SetHint(SDL_HINT_WAVE_FACT_CHUNK, "truncate");
     if (Application::IsHeadless()) {
         why = "headless run";
     } else if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
