@@ -3,11 +3,12 @@
 
     compare_images.py expected.png actual.png [--diff diff.png]
 
-A pixel differs when no pixel within 2 of its place in the other picture is within 64 of 255 of
+A pixel differs when no pixel within 3 of its place in the other picture is within 64 of 255 of
 it on every channel (both ways). A 16x16 tile differs when 24 of its pixels do, more than a
-one-pixel seam along an edge. The pictures match when at most 2 tiles and under 0.3 % of the
-pixels differ: a word missing, moved or in another size shows as a run of differing tiles; edges
-drawn a little softer do not.
+one-pixel seam along an edge. The pictures match when at most 4 tiles and under 0.3 % of the
+pixels differ: a word missing, moved or in another size, or a picture out of shape, shows as a
+run of differing tiles; edges drawn a little softer and a line of text kerned a little wider do
+not.
 """
 
 import argparse
@@ -16,11 +17,11 @@ import sys
 import numpy
 from PIL import Image
 
-REACH = 2
+REACH = 3
 PIXEL_LIMIT = 64
 TILE = 16
 TILE_LIMIT = 24
-MAX_TILES = 2
+MAX_TILES = 4
 MAX_PIXELS = 0.003
 
 

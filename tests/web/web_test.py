@@ -103,17 +103,16 @@ class Run:
         self.env.pop("SDL_AUDIODRIVER", None)
         self.failures = []
 
-    def page(self, scenario):
-        query = [("arg", "--seed"), ("arg", SEED), ("arg", "--scenario"), ("arg", scenario),
-                 ("arg", "--report"), ("arg", REPORT)]
+    def page(self, scenario, args=()):
+        query = [("arg", a) for a in ["--seed", SEED, *args, "--scenario", scenario, "--report", REPORT]]
         query += [("env." + k, v) for k, v in self.env.items()]
         return self.server.url + "index.html?" + urllib.parse.urlencode(query)
 
-    def play(self, browser, scenario, what, hands=None):
-        """Opens the page with `scenario`, lets `hands(browser)` play along, and returns the page's
-        result once the program has ended."""
+    def play(self, browser, scenario, what, hands=None, args=()):
+        """Opens the page with `scenario` (and more game `args`), lets `hands(browser)` play along,
+        and returns the page's result once the program has ended."""
         started = time.monotonic()
-        browser.navigate(self.page(scenario))
+        browser.navigate(self.page(scenario, args))
         if hands:
             hands(browser)
         text = browser.wait_for(
@@ -143,28 +142,30 @@ class Run:
     def browser(self, profile, name, size=(WIDTH, HEIGHT)):
         return Browser(self.args.chromium, profile, *size, os.path.join(self.args.out, f"chromium-{name}.log"))
 
-    def desktop_frame(self, scenario, png, size):
+    def desktop_frame(self, scenario, png, size, args=()):
         data = tempfile.mkdtemp(prefix="mindloom-web-desktop.")
         try:
             env = dict(os.environ, **test_environment(), SDL_VIDEODRIVER="dummy")
             done = subprocess.run(
                 [self.args.desktop, "--headless", "--size", f"{size[0]}x{size[1]}", "--seed", SEED, "--data-dir", data,
-                 "--scenario", scenario, "--screenshot", png],
+                 *args, "--scenario", scenario, "--screenshot", png],
                 env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, timeout=120)
         finally:
             shutil.rmtree(data, ignore_errors=True)
         if done.returncode != 0 or not os.path.isfile(png):
             raise Failure(f"the desktop build could not draw the frame: {done.stderr[-500:]}")
 
-    def frame(self, name, size, resized_from=None):
-        """Compares the page's last frame of level_1_frame.json at `size` with the desktop's;
-        returns the desktop's picture."""
+    def frame(self, name, size, resized_from=None, lang=None):
+        """Compares the page's last frame of level_1_frame.json at `size` (in `lang`) with the
+        desktop's; returns the desktop's picture."""
+        args = ["--lang", lang] if lang else []
         out = self.args.out
         desktop_png, web_png = os.path.join(out, f"desktop-{name}.png"), os.path.join(out, f"web-{name}.png")
-        self.desktop_frame(os.path.join(ROOT, "tests", "web", "scenarios", "level_1_frame.json"), desktop_png, size)
+        self.desktop_frame(os.path.join(ROOT, "tests", "web", "scenarios", "level_1_frame.json"), desktop_png, size,
+                           args)
         profile = tempfile.mkdtemp(prefix="mindloom-web-frame.")
         what = f"level 1 at {size[0]}x{size[1]}" + (f" after starting at {resized_from[0]}x{resized_from[1]}"
-                                                    if resized_from else "")
+                                                    if resized_from else "") + (f" in {lang}" if lang else "")
 
         def resize(browser):
             if browser.wait_for("window.mindloomFirstFrame", self.args.timeout) is None:
@@ -173,7 +174,7 @@ class Run:
 
         browser = self.browser(profile, name, resized_from or size)
         try:
-            self.play(browser, "web-scenarios/level_1_frame.json", what, resize if resized_from else None)
+            self.play(browser, "web-scenarios/level_1_frame.json", what, resize if resized_from else None, args)
             browser.screenshot(web_png)
         finally:
             browser.close()
@@ -257,6 +258,9 @@ class Run:
             portrait = self.frame("frame", (WIDTH, HEIGHT))
             # The window turned to landscape while the game starts: it must follow, letterboxed.
             self.frame("frame-resized", (HEIGHT, WIDTH), resized_from=(WIDTH, HEIGHT))
+            # The cut-down fonts: Cyrillic from Noto Sans, and the CJK collection's faces by index.
+            for lang in ("ru", "ja", "ko", "zh"):
+                self.frame(f"frame-{lang}", (WIDTH, HEIGHT), lang=lang)
             for touch in (False, True):
                 self.by_hand(portrait, touch)
         finally:
