@@ -155,16 +155,16 @@ class Run:
         if done.returncode != 0 or not os.path.isfile(png):
             raise Failure(f"the desktop build could not draw the frame: {done.stderr[-500:]}")
 
-    def frame(self, name, size, resized_from=None, lang=None):
-        """Compares the page's last frame of level_1_frame.json at `size` (in `lang`) with the
+    def frame(self, name, size, resized_from=None, lang=None, level=1):
+        """Compares the page's last frame of level_N_frame.json at `size` (in `lang`) with the
         desktop's; returns the desktop's picture."""
         args = ["--lang", lang] if lang else []
+        scenario = f"level_{level}_frame.json"
         out = self.args.out
         desktop_png, web_png = os.path.join(out, f"desktop-{name}.png"), os.path.join(out, f"web-{name}.png")
-        self.desktop_frame(os.path.join(ROOT, "tests", "web", "scenarios", "level_1_frame.json"), desktop_png, size,
-                           args)
+        self.desktop_frame(os.path.join(ROOT, "tests", "web", "scenarios", scenario), desktop_png, size, args)
         profile = tempfile.mkdtemp(prefix="mindloom-web-frame.")
-        what = f"level 1 at {size[0]}x{size[1]}" + (f" after starting at {resized_from[0]}x{resized_from[1]}"
+        what = f"level {level} at {size[0]}x{size[1]}" + (f" after starting at {resized_from[0]}x{resized_from[1]}"
                                                     if resized_from else "") + (f" in {lang}" if lang else "")
 
         def resize(browser):
@@ -174,7 +174,7 @@ class Run:
 
         browser = self.browser(profile, name, resized_from or size)
         try:
-            self.play(browser, "web-scenarios/level_1_frame.json", what, resize if resized_from else None, args)
+            self.play(browser, "web-scenarios/" + scenario, what, resize if resized_from else None, args)
             browser.screenshot(web_png)
         finally:
             browser.close()
@@ -261,6 +261,8 @@ class Run:
             # The cut-down fonts: Cyrillic from Noto Sans, and the CJK collection's faces by index.
             for lang in ("ru", "ja", "ko", "zh"):
                 self.frame(f"frame-{lang}", (WIDTH, HEIGHT), lang=lang)
+            # Its polar bear is one emoji made of three characters joined: the text shaper's work.
+            self.frame("frame-77", (WIDTH, HEIGHT), level=77)
             for touch in (False, True):
                 self.by_hand(portrait, touch)
         finally:
