@@ -10,8 +10,8 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 cache=${MINDLOOM_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/mindloom/web}
 # The security suite's copies of zlib and libpng are missing on some mirrors: ask for bookworm's.
-sources=(zlib/bookworm libpng1.6/bookworm freetype libsdl2 libsdl2-ttf libsdl2-image libsdl2-mixer box2d
-         nlohmann-json3)
+sources=(zlib/bookworm libpng1.6/bookworm freetype harfbuzz libsdl2 libsdl2-ttf libsdl2-image libsdl2-mixer
+         box2d nlohmann-json3)
 log() { echo "web deps: $*" >&2; }
 
 # A Node.js from outside Debian does not see Debian's acorn, which emcc's optimiser needs.
@@ -72,7 +72,11 @@ cmake_build libpng "$(src libpng1.6)" -DPNG_SHARED=OFF -DPNG_TESTS=OFF -DPNG_EXE
 cmake_build freetype "$(src freetype)" -DFT_REQUIRE_ZLIB=ON -DFT_REQUIRE_PNG=ON -DFT_DISABLE_BZIP2=ON \
     -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON -DZLIB_ROOT="$prefix"
 cmake_build sdl2 "$(src libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
-cmake_build sdl2_ttf "$(src libsdl2-ttf)" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF
+# The shaper joins emoji sequences (a polar bear is a bear, a joiner and a snowflake) and kerns, as
+# the desktop's SDL_ttf does. No threads in the page, so none in its exported link interface.
+cmake_build harfbuzz "$(src harfbuzz)" -DHB_HAVE_FREETYPE=ON -DHB_BUILD_SUBSET=OFF \
+    -DCMAKE_DISABLE_FIND_PACKAGE_Threads=ON
+cmake_build sdl2_ttf "$(src libsdl2-ttf)" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=ON -DSDL2TTF_SAMPLES=OFF
 cmake_build sdl2_image "$(src libsdl2-image)" -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_BACKEND_STB=OFF \
     -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_JXL=OFF \
     -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_TESTS=OFF
