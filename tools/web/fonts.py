@@ -92,6 +92,9 @@ def subsetter(unicodes):
     options.name_IDs = ["*"]
     options.name_languages = ["*"]
     options.notdef_outline = True
+    # The game draws with light hinting, which comes out the same without the fonts' own hint
+    # programs (the browser test compares frames with the desktop's); they weigh 0.2 MB gzipped.
+    options.hinting = False
     options.recalc_bounds = True
     options.drop_tables = [t for t in options.drop_tables if t != "kern"]
     s = subset.Subsetter(options=options)
