@@ -69,15 +69,41 @@
   }
   Module["storeDataFolder"] = store;
 
+  // Two pages of the game would each store over the other's progress, as two programs on one
+  // data folder would: the folder is held for the page's life, and a second page waits for it.
+  function whileAlone(start) {
+    if (!navigator.locks) {
+      start();
+      return;
+    }
+    var held = false;
+    var notice = setTimeout(function () {
+      if (held)
+        return;
+      var el = document.getElementById("loading");
+      if (el)
+        el.textContent = "Mindloom is already open in another tab";
+      console.warn("mindloom: waiting for the game open in another tab to close");
+    }, 1000);
+    navigator.locks.request("mindloom-data-folder", function () {
+      held = true;
+      clearTimeout(notice);
+      start();
+      return new Promise(function () {}); // released when the page goes
+    });
+  }
+
   Module["preRun"] = [].concat(Module["preRun"] || [], function () {
     Object.keys(env).forEach(function (name) { ENV[name] = env[name]; });
     FS.mkdirTree(DATA);
     FS.mount(IDBFS, {}, DATA);
     addRunDependency("mindloom-data");
-    FS.syncfs(true, function (err) {
-      if (err)
-        console.error("mindloom: could not load the data folder: " + err);
-      removeRunDependency("mindloom-data");
+    whileAlone(function () {
+      FS.syncfs(true, function (err) {
+        if (err)
+          console.error("mindloom: could not load the data folder: " + err);
+        removeRunDependency("mindloom-data");
+      });
     });
     if (reportPath)
       FS.mkdirTree(parentOf(absolute(reportPath)));
@@ -141,6 +167,9 @@
   });
   Module["onAbort"] = function (what) {
     console.error("mindloom: stopped: " + what);
+    var el = document.getElementById("loading");
+    if (el)
+      el.textContent = "Mindloom stopped; reload the page to play again";
     end(134);
   };
 })();

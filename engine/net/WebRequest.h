@@ -14,7 +14,8 @@ namespace eng {
 /// read. Windowed runs never wait for it. Headless runs advance a fixed step per frame at full speed, so
 /// there a poll waits for the reply, but only until `headlessWaitSeconds` after the start: a reply that comes
 /// later (a name lookup or a server that never answers) ends the request as failed, so a scripted run sees
-/// the same outcome on the same frame and never stalls for the network's own timeouts. Only http:// and
+/// the same outcome on the same frame and never stalls for the network's own timeouts (a browser's poll
+/// cannot wait: there the bound only ends a request still open). Only http:// and
 /// https:// are fetched, redirects included; a reply larger than `maxReplyBytes` is refused. While the
 /// network is unreachable only loopback hosts are asked.
 class WebRequest {
@@ -33,7 +34,8 @@ public:
         /// Headless runs only: the longest a poll waits, counted from the start of the request.
         double headlessWaitSeconds = kHeadlessWaitSeconds;
         std::size_t maxReplyBytes = 1u << 20;
-        /// Runs once the request has ended, before `isDone` turns true: on the worker thread, at
+        /// Runs once the request has ended, before `isDone` turns true: on the worker thread (in a
+        /// browser, between frames), at
         /// once inside Get when the request cannot start, or on the polling thread when a headless
         /// poll gives up waiting. It must not hold the request itself, and it is not called for an
         /// aborted request.

@@ -107,7 +107,7 @@ bool KeepBackup(const std::string& path, const AtomicFile::Validator& validate) 
         return true; // not a good file: the older backup is worth more
     std::string link = path + ".bak.tmp";
     ::unlink(link.c_str());
-    if (::link(path.c_str(), link.c_str()) != 0) {
+    if (!RunStep(AtomicFile::Step::Link, [&] { return ::link(path.c_str(), link.c_str()) == 0; })) {
         // Some file systems have no hard links (a browser's in-memory one): a synced copy of what
         // was read keeps `path` in place just the same.
         if (errno != EMLINK && errno != EPERM && errno != ENOTSUP && errno != ENOSYS)

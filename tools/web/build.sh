@@ -21,9 +21,15 @@ prefix=$("$root/tools/web/deps.sh")
 if [ ! -f "$out/CMakeCache.txt" ] || ! grep -qxF "MINDLOOM_WEB_PREFIX:PATH=$prefix" "$out/CMakeCache.txt"; then
     log "configuring $out"
     rm -rf "$out/CMakeCache.txt" "$out/CMakeFiles"
-    emcmake cmake -S "$root" -B "$out" -DCMAKE_BUILD_TYPE=Release \
+    launcher=()
+    # A rebuild after a fresh configure (a new prefix, a fresh checkout's cache) compiles little.
+    if command -v ccache >/dev/null; then
+        launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+    fi
+    emcmake cmake -S "$root" -B "$out" -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" \
         -DMINDLOOM_WEB_PREFIX:PATH="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
-        "-DCMAKE_CROSSCOMPILING_EMULATOR=/usr/bin/node;--no-experimental-fetch" >&2
+        "-DCMAKE_CROSSCOMPILING_EMULATOR=/usr/bin/node;--no-experimental-fetch" >&2 ||
+        { rm -f "$out/CMakeCache.txt"; log "configuring failed"; exit 1; } # what it found is not kept
 fi
 log "building"
 cmake --build "$out" -j "$jobs" --target mindloom >&2
