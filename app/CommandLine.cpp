@@ -1,9 +1,14 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <limits>
 
 namespace {
+// Far beyond any run; `long` is 32 bits on some targets (WebAssembly).
+constexpr long kMaxFrames =
+    static_cast<long>(std::min<long long>(1LL << 40, std::numeric_limits<long>::max()));
 template <class N> bool ParseNumber(const char* s, N& out, N min, N max) {
     const char* end = s + std::strlen(s);
     auto [p, ec] = std::from_chars(s, end, out);
@@ -96,7 +101,7 @@ bool ParseCommandLine(int argc, char** argv, Options& o, std::string& error) {
         } else if (a == "--frames") {
             if (!value(v))
                 return false;
-            if (!ParseNumber(v, o.frames, 1L, 1L << 40)) {
+            if (!ParseNumber(v, o.frames, 1L, kMaxFrames)) {
                 error = "--frames wants a positive number";
                 return false;
             }

@@ -20,6 +20,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/platform/FrameLoop.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/audio/AudioDevice.h"
@@ -66,9 +67,17 @@ Program::~Program() {
 }
 
 int Program::Run() {
+    if (std::optional<int> early = Begin())
+        return *early;
+    return eng::FrameLoop::Run([this] { return Step(); }, [this] { return End(); });
+}
+
+std::optional<int> Program::Begin() {
+#ifdef M_MMAP_THRESHOLD
     // Pictures of every size come and go with each level; glibc's moving mmap threshold would
     // move such buffers into the heap, where the holes they leave keep growing the process.
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     std::string data = options_.dataDir.empty() ? eng::Paths::DefaultDataFolder() : options_.dataDir;
     if (!eng::Paths::EnsureFolder(data)) {
         std::fprintf(stderr, "mindloom: cannot use the data folder %s\n", data.c_str());
@@ -113,86 +122,86 @@ int Program::Run() {
     if (!Start())
         return 1;
 
-    ScenarioHost host;
-    host.inject = [this](const eng::InputEvent& e) { platform_->Inject(e); };
-    host.screenshot = [this](const std::string& f) { return Screenshot(f); };
+    host_.inject = [this](const eng::InputEvent& e) { platform_->Inject(e); };
+    host_.screenshot = [this](const std::string& f) { return Screenshot(f); };
+    levelStarted_ = options_.level == 0;
+    // Where the host paces a drawn run, a scenario still needs the same frames as a headless one.
+    fixedStep_ = options_.headless || (scenario_ && eng::FrameLoop::PacedByHost());
+    last_ = platform_->Seconds();
+    return std::nullopt;
+}
 
-    int status = 0;
-    long frame = 0;
-    bool levelStarted = options_.level == 0;
-    double last = platform_->Seconds();
-    std::vector<eng::InputEvent> events;
-    while (true) {
-        int64_t frameStart = frameLog_.Enabled() ? FrameLog::Now() : 0;
-        int startsLevel = scenario_ ? scenario_->PendingStartLevel() : 0;
-        if (scenario_) {
-            Scenario::Status s = scenario_->Tick(host);
-            if (s == Scenario::Status::Failed) {
-                std::fprintf(stderr, "mindloom: scenario %s failed: %s\n", options_.scenario.c_str(),
-                             scenario_->Failure().c_str());
-                status = 1;
-                break;
-            }
-            if (s == Scenario::Status::Passed)
-                break;
+bool Program::Step() {
+    int64_t frameStart = frameLog_.Enabled() ? FrameLog::Now() : 0;
+    int startsLevel = scenario_ ? scenario_->PendingStartLevel() : 0;
+    if (scenario_) {
+        Scenario::Status s = scenario_->Tick(host_);
+        if (s == Scenario::Status::Failed) {
+            std::fprintf(stderr, "mindloom: scenario %s failed: %s\n", options_.scenario.c_str(),
+                         scenario_->Failure().c_str());
+            status_ = 1;
+            return false;
         }
-        if (eng::Application::StopSignal()) {
-            status = 128 + eng::Application::StopSignal();
-            break;
-        }
-        platform_->PollEvents(events);
-        bool quit = false;
-        for (auto& e : events) {
-            quit = quit || e.type == eng::InputEvent::Type::Quit;
-            LifeCycle(e.type);
-        }
-        if (quit)
-            break;
-        if (background_ && !options_.headless) {
-            // Minimised: no frames, no sound, as for an app in the background; only the OS's
-            // events are waited for.
-            eng::Platform::Sleep(0.05);
-            last = platform_->Seconds();
-            continue;
-        }
-        eng::Input::BeginFrame(events);
-
-        double now = platform_->Seconds();
-        double dt = options_.headless ? kHeadlessStep : std::min(0.1, now - last);
-        last = now;
-        Frame(static_cast<float>(dt));
-        ++frame;
-        if (frameLog_.Enabled()) {
-            int64_t end = FrameLog::Now();
-            frameLog_.Frame(end - frameStart, startsLevel);
-            if (auto home = eng::Automation::Fact("home"); home && *home == true)
-                frameLog_.Home(end);
-        }
-        if (!options_.headless && eng::Time::targetFrameRate > 0) {
-            // Vsync usually paces us; without it, sleep off the rest of the frame.
-            double spare = 1.0 / eng::Time::targetFrameRate - (platform_->Seconds() - now);
-            if (spare > 0.001)
-                eng::Platform::Sleep(spare);
-        }
-
-        if (!levelStarted) {
-            if (eng::Automation::HasAction("startLevel") &&
-                eng::Automation::Run("startLevel", options_.level)) {
-                levelStarted = true;
-            } else if (eng::Time::unscaledTime > kStartLevelPatience) {
-                eng::Log::Error("--level ", options_.level,
-                                ": the game did not become ready to start a level");
-                levelStarted = true;
-            }
-        }
-        if ((options_.frames > 0 && frame >= options_.frames) || eng::Application::QuitRequested())
-            break;
+        if (s == Scenario::Status::Passed)
+            return false;
     }
+    if (eng::Application::StopSignal()) {
+        status_ = 128 + eng::Application::StopSignal();
+        return false;
+    }
+    platform_->PollEvents(events_);
+    bool quit = false;
+    for (auto& e : events_) {
+        quit = quit || e.type == eng::InputEvent::Type::Quit;
+        LifeCycle(e.type);
+    }
+    if (quit)
+        return false;
+    if (background_ && !options_.headless) {
+        // Minimised: no frames, no sound, as for an app in the background; only the OS's
+        // events are waited for.
+        if (!eng::FrameLoop::PacedByHost())
+            eng::Platform::Sleep(0.05);
+        last_ = platform_->Seconds();
+        return true;
+    }
+    eng::Input::BeginFrame(events_);
+
+    double now = platform_->Seconds();
+    double dt = fixedStep_ ? kHeadlessStep : std::min(0.1, now - last_);
+    last_ = now;
+    Frame(static_cast<float>(dt));
+    ++frame_;
+    if (frameLog_.Enabled()) {
+        int64_t end = FrameLog::Now();
+        frameLog_.Frame(end - frameStart, startsLevel);
+        if (auto home = eng::Automation::Fact("home"); home && *home == true)
+            frameLog_.Home(end);
+    }
+    if (!options_.headless && eng::Time::targetFrameRate > 0 && !eng::FrameLoop::PacedByHost()) {
+        // Vsync usually paces us; without it, sleep off the rest of the frame.
+        double spare = 1.0 / eng::Time::targetFrameRate - (platform_->Seconds() - now);
+        if (spare > 0.001)
+            eng::Platform::Sleep(spare);
+    }
+
+    if (!levelStarted_) {
+        if (eng::Automation::HasAction("startLevel") && eng::Automation::Run("startLevel", options_.level)) {
+            levelStarted_ = true;
+        } else if (eng::Time::unscaledTime > kStartLevelPatience) {
+            eng::Log::Error("--level ", options_.level, ": the game did not become ready to start a level");
+            levelStarted_ = true;
+        }
+    }
+    return !((options_.frames > 0 && frame_ >= options_.frames) || eng::Application::QuitRequested());
+}
+
+int Program::End() {
     if (!options_.screenshot.empty() && !Screenshot(options_.screenshot))
-        status = status ? status : 1;
+        status_ = status_ ? status_ : 1;
     if (!options_.report.empty())
         WriteReport(options_.report);
-    return status;
+    return status_;
 }
 
 bool Program::Start() {

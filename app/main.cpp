@@ -1,7 +1,9 @@
 #include "app/CommandLine.h"
 #include "app/Program.h"
+#include "engine/platform/FrameLoop.h"
 
 #include <cstdio>
+#include <memory>
 
 int main(int argc, char** argv) {
     Options options;
@@ -18,6 +20,12 @@ int main(int argc, char** argv) {
         std::printf("Mindloom %s\n", MINDLOOM_VERSION);
         return 0;
     }
-    Program program(std::move(options));
-    return program.Run();
+    auto program = std::make_unique<Program>(std::move(options));
+    int status = program->Run();
+    if (status == eng::FrameLoop::kStillRunning) {
+        // The browser calls the frames from now on: the program lives on after main.
+        (void)program.release();
+        return 0;
+    }
+    return status;
 }

@@ -7,6 +7,11 @@ set(MINDLOOM_ICON_SIZES 48 64 128 256 512)
 
 function(mindloom_warnings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+    if(EMSCRIPTEN)
+        # The browser's compiler is clang, which warns of struct/class mismatches that matter only
+        # to Microsoft's ABI.
+        target_compile_options(${target} PRIVATE -Wno-mismatched-tags)
+    endif()
     # Undefined behaviour stops the program, so a test fails on it instead of only printing it.
     if(MINDLOOM_SANITIZE)
         target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-sanitize-recover=all
@@ -25,10 +30,15 @@ endfunction()
 # so no registration is dropped by the linker, and libraries that call each other may do so.
 function(mindloom_library name)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
-    add_library(${name} SHARED ${ARG_SOURCES})
+    if(EMSCRIPTEN)
+        # A page loads one program: the libraries only carry sources and requirements to it.
+        add_library(${name} STATIC ${ARG_SOURCES})
+    else()
+        add_library(${name} SHARED ${ARG_SOURCES})
+        target_link_options(${name} PRIVATE -Wl,--no-as-needed)
+    endif()
     target_include_directories(${name} PUBLIC ${MINDLOOM_ROOT})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
-    target_link_options(${name} PRIVATE -Wl,--no-as-needed)
     target_compile_definitions(${name} PUBLIC MINDLOOM_ASSETS_DIR="${MINDLOOM_ASSETS}"
                                               MINDLOOM_VERSION="${PROJECT_VERSION}")
     mindloom_warnings(${name})

@@ -12,6 +12,14 @@ MINDLOOM_PACKAGES=(
 # and validates what the package ships.
 MINDLOOM_CHECK_PACKAGES=(clang libclang-rt-dev dpkg-dev desktop-file-utils appstream)
 
+# The browser version: emscripten builds it from Debian's library sources (apt-get source needs
+# dpkg-dev), fontTools cuts the fonts down, headless Chromium plays it in ./check.
+MINDLOOM_WEB_PACKAGES=(
+    cmake make dpkg-dev emscripten binaryen python3-fonttools
+    fonts-noto-core fonts-noto-color-emoji fonts-noto-cjk
+    chromium python3-pil python3-numpy
+)
+
 # Prints which of the given packages (default: the game's) are not installed.
 mindloom_missing_packages() {
     local missing=()
@@ -66,4 +74,30 @@ mindloom_build() {
 mindloom_setup() {
     mindloom_install
     mindloom_build
+}
+
+# Runs a command as root: directly, through sudo, or says how to.
+mindloom_as_root() {
+    if [ "$(id -u)" -eq 0 ]; then
+        "$@"
+    elif command -v sudo >/dev/null 2>&1 && { sudo -n true 2>/dev/null || [ -t 0 ]; }; then
+        sudo "$@"
+    else
+        echo "Run this as root first: $*" >&2
+        exit 1
+    fi
+}
+
+# Installs what the browser version needs and builds it; prints the page's folder.
+mindloom_web_setup() {
+    mindloom_install "${MINDLOOM_WEB_PACKAGES[@]}" >&2
+    # apt-get source needs deb-src entries; adding them takes root, so only when they are missing.
+    if ! apt-get source --print-uris -qq zlib/bookworm 2>/dev/null | grep -q '\.dsc'; then
+        mindloom_as_root tools/web/sources.sh >&2
+    fi
+    if [ ! -x tools/web/build.sh ]; then
+        echo "tools/web/build.sh is missing: this checkout cannot build the browser version" >&2
+        exit 1
+    fi
+    tools/web/build.sh
 }

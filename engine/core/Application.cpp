@@ -4,8 +4,12 @@
 #include "engine/core/Log.h"
 
 #include <csignal>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#else
 #include <ifaddrs.h>
 #include <net/if.h>
+#endif
 
 #include <vector>
 
@@ -83,6 +87,10 @@ bool Application::IsNetworkReachable() {
         return false;
     if (State().online)
         return true;
+#ifdef __EMSCRIPTEN__
+    // A page sees no interfaces; the browser says whether it is online.
+    return emscripten_run_script_int("navigator.onLine ? 1 : 0") != 0;
+#else
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0)
         return false;
@@ -95,6 +103,7 @@ bool Application::IsNetworkReachable() {
     }
     freeifaddrs(list);
     return up;
+#endif
 }
 
 bool Application::OpenURL(const std::string& url) {

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <mutex>
+#include <thread>
 
 namespace eng {
 
@@ -82,6 +83,7 @@ struct WebRequest::State {
     bool tooLarge = false;
     MultiHandle multi;
     std::function<void(const Result&)> onWorkerDone;
+    std::thread worker;
 };
 
 namespace {
@@ -221,18 +223,19 @@ std::shared_ptr<WebRequest> WebRequest::Get(const std::string& url, Options opti
     curl_easy_setopt(easy.get(), CURLOPT_HEADERFUNCTION, OnHeader);
     curl_easy_setopt(easy.get(), CURLOPT_HEADERDATA, &s);
 
-    req->worker_ = std::thread(Run, req->state_, std::move(easy));
+    s.worker = std::thread(Run, req->state_, std::move(easy));
     return req;
 }
 
 WebRequest::~WebRequest() {
-    if (!worker_.joinable())
+    std::thread& worker = state_->worker;
+    if (!worker.joinable())
         return;
     Abort();
-    if (worker_.get_id() == std::this_thread::get_id())
-        worker_.detach(); // dropped from its own completion: the state lives on with the worker
+    if (worker.get_id() == std::this_thread::get_id())
+        worker.detach(); // dropped from its own completion: the state lives on with the worker
     else
-        worker_.join();
+        worker.join();
 }
 
 bool WebRequest::isDone() const {

@@ -6,18 +6,18 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <thread>
 
 namespace eng {
 
-/// One HTTP(S) GET on a worker thread, polled from the frame loop: `isDone` turns true once the
-/// request has ended, then `error` (empty on success) and `text` can be read. Windowed runs never
-/// wait for it. Headless runs advance a fixed step per frame at full speed, so there a poll waits
-/// for the reply, but only until `headlessWaitSeconds` after the start: a reply that comes later
-/// (a name lookup or a server that never answers) ends the request as failed, so a scripted run
-/// sees the same outcome on the same frame and never stalls for the network's own timeouts. Only
-/// http:// and https:// are fetched, redirects included; a reply larger than `maxReplyBytes` is
-/// refused. While the network is unreachable only loopback hosts are asked.
+/// One HTTP(S) GET in the background (a worker thread, or the browser's own fetch), polled from the frame
+/// loop: `isDone` turns true once the request has ended, then `error` (empty on success) and `text` can be
+/// read. Windowed runs never wait for it. Headless runs advance a fixed step per frame at full speed, so
+/// there a poll waits for the reply, but only until `headlessWaitSeconds` after the start: a reply that comes
+/// later (a name lookup or a server that never answers) ends the request as failed, so a scripted run sees
+/// the same outcome on the same frame and never stalls for the network's own timeouts (a browser's poll
+/// cannot wait: there the bound only ends a request still open). Only http:// and
+/// https:// are fetched, redirects included; a reply larger than `maxReplyBytes` is refused. While the
+/// network is unreachable only loopback hosts are asked.
 class WebRequest {
 public:
     /// What the worker hands back once the request has ended.
@@ -34,7 +34,8 @@ public:
         /// Headless runs only: the longest a poll waits, counted from the start of the request.
         double headlessWaitSeconds = kHeadlessWaitSeconds;
         std::size_t maxReplyBytes = 1u << 20;
-        /// Runs once the request has ended, before `isDone` turns true: on the worker thread, at
+        /// Runs once the request has ended, before `isDone` turns true: on the worker thread (in a
+        /// browser, between frames), at
         /// once inside Get when the request cannot start, or on the polling thread when a headless
         /// poll gives up waiting. It must not hold the request itself, and it is not called for an
         /// aborted request.
@@ -72,7 +73,6 @@ private:
 
     std::string url_;
     std::shared_ptr<State> state_;
-    std::thread worker_;
 };
 
 } // namespace eng

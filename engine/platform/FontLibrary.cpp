@@ -9,11 +9,20 @@
 namespace eng {
 
 namespace {
+#ifdef __EMSCRIPTEN__
+// The page packs the same fonts, cut down to the characters the game uses.
+constexpr const char* kSansRegular = "/fonts/NotoSans-Regular.ttf";
+constexpr const char* kSansBold = "/fonts/NotoSans-Bold.ttf";
+constexpr const char* kEmojiFont = "/fonts/NotoColorEmoji.ttf";
+constexpr const char* kCjkRegular = "/fonts/NotoSansCJK-Regular.ttc";
+constexpr const char* kCjkBold = "/fonts/NotoSansCJK-Bold.ttc";
+#else
 constexpr const char* kSansRegular = "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf";
 constexpr const char* kSansBold = "/usr/share/fonts/truetype/noto/NotoSans-Bold.ttf";
 constexpr const char* kEmojiFont = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
 constexpr const char* kCjkRegular = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
 constexpr const char* kCjkBold = "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc";
+#endif
 // Faces inside the collections: JP, KR, SC, TC, HK.
 constexpr long kFaceJapanese = 0, kFaceKorean = 1, kFaceSimplifiedChinese = 2;
 // Each size is its own FreeType face with its own glyph cache; UI scaling makes a handful of

@@ -10,14 +10,20 @@
 
 namespace eng {
 
+#ifndef __EMSCRIPTEN__
 namespace {
 std::string Env(const char* name) {
     const char* v = std::getenv(name);
     return v ? std::string(v) : std::string();
 }
 } // namespace
+#endif
 
 std::string Paths::DefaultDataFolder() {
+#ifdef __EMSCRIPTEN__
+    // The page keeps this folder in the browser's storage.
+    return "/data";
+#else
     std::string base = Env("XDG_DATA_HOME");
     if (base.empty() || base[0] != '/') {
         std::string home = Env("HOME");
@@ -28,6 +34,7 @@ std::string Paths::DefaultDataFolder() {
     while (base.size() > 1 && base.back() == '/')
         base.pop_back();
     return base + "/mindloom";
+#endif
 }
 
 bool Paths::EnsureFolder(const std::string& folder) {

@@ -3,6 +3,7 @@
 #include "engine/core/AppendFile.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/StoredFiles.h"
 #include "engine/net/MainThread.h"
 
 #include <chrono>
@@ -51,6 +52,7 @@ bool FileAnalytics::AppendLine(const nlohmann::json& line) {
         Log::Warning("analytics: cannot write ", path);
         return false;
     }
+    StoredFiles::Written();
     return true;
 }
 

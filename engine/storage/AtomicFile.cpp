@@ -1,6 +1,7 @@
 #include "engine/storage/AtomicFile.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/StoredFiles.h"
 
 #include <algorithm>
 #include <cctype>
@@ -106,8 +107,19 @@ bool KeepBackup(const std::string& path, const AtomicFile::Validator& validate) 
         return true; // not a good file: the older backup is worth more
     std::string link = path + ".bak.tmp";
     ::unlink(link.c_str());
-    if (::link(path.c_str(), link.c_str()) != 0)
-        return false;
+    if (!RunStep(AtomicFile::Step::Link, [&] { return ::link(path.c_str(), link.c_str()) == 0; })) {
+        // Some file systems have no hard links (a browser's in-memory one): a synced copy of what
+        // was read keeps `path` in place just the same.
+        if (errno != EMLINK && errno != EPERM && errno != ENOTSUP && errno != ENOSYS)
+            return false;
+        Fd copy(::open(link.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+        if (copy.get() < 0 || !WriteAll(copy.get(), old) || ::fsync(copy.get()) != 0) {
+            int err = errno;
+            ::unlink(link.c_str());
+            errno = err;
+            return false;
+        }
+    }
     if (::rename(link.c_str(), (path + ".bak").c_str()) != 0) {
         int err = errno;
         ::unlink(link.c_str());
@@ -165,6 +177,7 @@ bool AtomicFile::Write(const std::string& path, std::string_view bytes, const Op
     // The new file is in place; a failed folder sync only risks it on a power cut.
     if (!RunStep(Step::SyncFolder, [&] { return SyncFolder(folder); }))
         Log::Warning("saved ", path, " but could not sync its folder: ", std::strerror(errno));
+    StoredFiles::Written();
     return true;
 }
 

@@ -41,7 +41,8 @@ public:
     static int RemoveLeftovers(const std::string& path);
 
     /// The steps of a write at which a test can make the system call fail.
-    enum class Step { Create, Write, ReadBack, Sync, Backup, Rename, SyncFolder };
+    /// `Link` is the hard link that keeps the backup, inside `Backup`.
+    enum class Step { Create, Write, ReadBack, Sync, Backup, Rename, SyncFolder, Link };
     /// Test hook: called before each step; a non-zero result is used as the errno of a failed
     /// call (e.g. ENOSPC at Step::Write). An empty hook removes it.
     static void SetFaultHook(std::function<int(Step)> hook);

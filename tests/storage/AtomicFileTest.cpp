@@ -96,6 +96,30 @@ TEST_F(AtomicFileTest, FailureAtAnyStepLeavesOldFileWhole) {
     EXPECT_EQ(ReadBytes(path), "good new");
 }
 
+TEST_F(AtomicFileTest, BackupIsACopyWhereTheFileSystemHasNoHardLinks) {
+    struct Case {
+        int err;
+        bool saved; ///< the file system has no links: a copy stands in
+    };
+    const Case cases[] = {{EMLINK, true}, {EPERM, true}, {ENOTSUP, true}, {ENOSYS, true}, {EACCES, false}};
+    AtomicFile::Options options{StartsWithGood, true};
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::strerror(c.err));
+        std::string path = dir.File("f" + std::to_string(n++) + ".dat");
+        ASSERT_TRUE(AtomicFile::Write(path, "good old", options));
+        AtomicFile::SetFaultHook([&](AtomicFile::Step s) { return s == AtomicFile::Step::Link ? c.err : 0; });
+        EXPECT_EQ(AtomicFile::Write(path, "good new", options), c.saved);
+        AtomicFile::SetFaultHook(nullptr);
+        EXPECT_EQ(ReadBytes(path), c.saved ? "good new" : "good old");
+        if (c.saved) {
+            EXPECT_EQ(ReadBytes(path + ".bak"), "good old");
+            EXPECT_EQ(testutil::Mode(path + ".bak"), 0600u);
+        }
+        EXPECT_FALSE(testutil::Exists(path + ".bak.tmp"));
+    }
+}
+
 TEST_F(AtomicFileTest, UnsyncedFolderIsOnlyAWarning) {
     std::string path = dir.File("a.dat");
     AtomicFile::SetFaultHook([](AtomicFile::Step s) { return s == AtomicFile::Step::SyncFolder ? EIO : 0; });

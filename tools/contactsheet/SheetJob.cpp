@@ -71,12 +71,23 @@ bool SheetJob::WriteMidScenario(const std::string& scenario, const std::string& 
             (steps[i].contains("drag") || steps[i].contains("draw") || steps[i].contains("swipe") ||
              steps[i].contains("tap") || steps[i].contains("release")))
             lastDrag = i;
-    if (lastDrag == steps.size()) {
+    // Then on to the win, when the scenario waits for it: a fall or a timer may end the level
+    // seconds after the move, and a level won by waiting has no move at all.
+    size_t end = lastDrag;
+    for (size_t i = lastDrag == steps.size() ? 0 : lastDrag + 1; i < steps.size(); ++i) {
+        const nlohmann::json& e =
+            steps[i].is_object() ? steps[i].value("expect", nlohmann::json()) : nlohmann::json();
+        if (e.is_object() && e.value("gameState", "") == "Win") {
+            end = i;
+            break;
+        }
+    }
+    if (end == steps.size()) {
         std::fprintf(stderr, "contactsheet: %s has no move\n", scenario.c_str());
         return false;
     }
     nlohmann::json cut = nlohmann::json::array();
-    for (size_t i = 0; i <= lastDrag; ++i)
+    for (size_t i = 0; i <= end; ++i)
         cut.push_back(steps[i]);
     // Long enough for the piece to land and the ending to start, short of the result panel.
     cut.push_back({{"wait", 0.6}});

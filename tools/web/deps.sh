@@ -10,8 +10,8 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 cache=${MINDLOOM_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/mindloom/web}
 # The security suite's copies of zlib and libpng are missing on some mirrors: ask for bookworm's.
-sources=(zlib/bookworm libpng1.6/bookworm freetype libsdl2 libsdl2-ttf libsdl2-image libsdl2-mixer box2d
-         nlohmann-json3)
+sources=(zlib/bookworm libpng1.6/bookworm freetype harfbuzz libsdl2 libsdl2-ttf libsdl2-image libsdl2-mixer
+         box2d nlohmann-json3)
 log() { echo "web deps: $*" >&2; }
 
 # A Node.js from outside Debian does not see Debian's acorn, which emcc's optimiser needs.
@@ -71,8 +71,11 @@ cmake_build libpng "$(src libpng1.6)" -DPNG_SHARED=OFF -DPNG_TESTS=OFF -DPNG_EXE
     -DPNG_HARDWARE_OPTIMIZATIONS=OFF -DZLIB_ROOT="$prefix"
 cmake_build freetype "$(src freetype)" -DFT_REQUIRE_ZLIB=ON -DFT_REQUIRE_PNG=ON -DFT_DISABLE_BZIP2=ON \
     -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON -DZLIB_ROOT="$prefix"
+# Shapes emoji sequences (ZWJ) into their one picture, as the desktop's SDL_ttf does.
+cmake_build harfbuzz "$(src harfbuzz)" -DHB_HAVE_FREETYPE=ON -DHB_BUILD_SUBSET=OFF -DHB_HAVE_GLIB=OFF \
+    -DHB_HAVE_ICU=OFF -DHB_HAVE_GOBJECT=OFF -DHB_BUILD_UTILS=OFF
 cmake_build sdl2 "$(src libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
-cmake_build sdl2_ttf "$(src libsdl2-ttf)" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF
+cmake_build sdl2_ttf "$(src libsdl2-ttf)" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=ON -DSDL2TTF_SAMPLES=OFF
 cmake_build sdl2_image "$(src libsdl2-image)" -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_BACKEND_STB=OFF \
     -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_JXL=OFF \
     -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_TESTS=OFF
@@ -83,8 +86,7 @@ cmake_build box2d "$(src box2d)" -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TEST
 cmake_build json "$(src nlohmann-json3)" -DJSON_BuildTests=OFF -DJSON_Install=ON
 
 rm -rf "$work"
-# Older prefixes are of other versions; keep only this one.
-find "$cache" -mindepth 1 -maxdepth 1 -type d ! -name "$key" -exec rm -rf {} +
+# Prefixes of other versions stay: another checkout may be building against one of them.
 touch "$cache/$key/done"
 log "done"
 echo "$prefix"

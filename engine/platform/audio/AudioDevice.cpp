@@ -31,6 +31,14 @@ AudioDevice& AudioDevice::Instance() {
 
 AudioDevice::AudioDevice() = default;
 
+namespace {
+void SetWaveHint() {
+    // Compressed clips end where their frame count says (as their length is reckoned), not after
+    // the padding of their last block, so a loop stays seamless.
+    SDL_SetHint(SDL_HINT_WAVE_FACT_CHUNK, "truncate");
+}
+} // namespace
+
 const char* AudioDevice::OpenOutput(std::string& detail) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         detail = SDL_GetError();
@@ -50,6 +58,7 @@ bool AudioDevice::Open() {
         return open_;
     tried_ = true;
     std::string detail;
+    SetWaveHint();
     const char* why = Application::IsHeadless() ? "headless run" : OpenOutput(detail);
     return FinishOpen(why, detail);
 }
@@ -57,6 +66,7 @@ bool AudioDevice::Open() {
 void AudioDevice::OpenInBackground() {
     if (tried_ || opening_)
         return;
+    SetWaveHint();
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
     Open();
 #else
