@@ -8,6 +8,12 @@ the same profile and checks the progress was kept, compares a frame with the des
 of it (in portrait, and in landscape after the page was turned), wins level 1 by a real drag of
 the mouse and of a finger, and prints the download size and the first frame's time. Exit 0 when
 all of it holds.
+
+    web_test.py --levels all|N,M,...  [--jobs J]
+
+plays instead every scenario of those levels under tests/scenarios/levels (won and lost), each on
+fresh data, as the desktop suite does, J browsers at a time. Too long for ./check; run it after
+changes to the browser back ends.
 """
 
 import argparse
@@ -218,6 +224,48 @@ class Run:
             browser.close()
             shutil.rmtree(profile, ignore_errors=True)
 
+    def levels(self):
+        """Every scenario of the chosen levels, each in a data folder of its own."""
+        folder = os.path.join(ROOT, "tests", "scenarios", "levels")
+        wanted = None if self.args.levels == "all" else {int(n) for n in self.args.levels.split(",")}
+        names = sorted((f for f in os.listdir(folder) if f.endswith(".json")),
+                       key=lambda f: (int(re.search(r"level-(\d+)", f).group(1)), f))
+        names = [f for f in names if wanted is None or int(re.search(r"level-(\d+)", f).group(1)) in wanted]
+        os.makedirs(self.args.out, exist_ok=True)
+        self.server = Server(self.args.web, os.path.join(self.args.out, "server.log"))
+        # As the desktop suite runs them: adverts load at once and a rewarded one lasts 1 s.
+        self.env.update(MINDLOOM_AD_LOAD_SECONDS="0", MINDLOOM_AD_SECONDS="1")
+        queue = list(names)
+        lock = threading.Lock()
+
+        def worker(index):
+            profile = tempfile.mkdtemp(prefix="mindloom-web-levels.")
+            browser = self.browser(profile, f"levels-{index}")
+            try:
+                while True:
+                    with lock:
+                        if not queue:
+                            return
+                        name = queue.pop(0)
+                    data = "/tmp/" + name[:-5]
+                    try:
+                        self.play(browser, "scenarios/levels/" + name, name[:-5], args=("--online", "--data-dir", data))
+                    except (Failure, BrowserError) as e:
+                        self.failures.append(str(e))
+            finally:
+                browser.close()
+                shutil.rmtree(profile, ignore_errors=True)
+
+        try:
+            threads = [threading.Thread(target=worker, args=(i,)) for i in range(max(1, self.args.jobs))]
+            for t in threads:
+                t.start()
+            for t in threads:
+                t.join()
+        finally:
+            self.server.close()
+        print(f"{len(names) - len(self.failures)} of {len(names)} level scenarios passed in the browser")
+
     def main(self):
         web, out = self.args.web, self.args.out
         for name in PAGE_FILES:
@@ -283,13 +331,18 @@ def main():
     parser.add_argument("--desktop", default=os.path.join(ROOT, "build", "mindloom"), help="the desktop game")
     parser.add_argument("--out", default=os.path.join(ROOT, "build", "web-test"), help="pictures and logs")
     parser.add_argument("--chromium", default="/usr/bin/chromium")
-    parser.add_argument("--timeout", type=float, default=120, help="seconds each page may take")
+    parser.add_argument("--timeout", type=float, help="seconds each page may take (120; 300 with --levels)")
+    parser.add_argument("--levels", help="play these levels' scenarios instead: all, or numbers like 3,17")
+    parser.add_argument("--jobs", type=int, default=4, help="browsers at a time with --levels")
     args = parser.parse_args()
+    # The page plays in real time: the longest catch level takes two and a half minutes.
+    if args.timeout is None:
+        args.timeout = 300 if args.levels else 120
     started = time.monotonic()
     run = Run(args)
     print("browser test: headless Chromium against a page server on 127.0.0.1")
     try:
-        run.main()
+        run.levels() if args.levels else run.main()
     except (Failure, BrowserError, OSError, subprocess.SubprocessError) as e:
         run.failures.append(str(e))
     print(f"browser test: {time.monotonic() - started:.0f} s")
