@@ -10,6 +10,8 @@
 #include "puzzles/drag/DragPointer.h"
 #include "services/GameAudioMgr.h"
 
+#include <algorithm>
+
 void DragLevelKit::Sound(AudioType type) {
     if (GameAudioMgr* audio = GameAudioMgr::GetInstance())
         audio->PlaySound(type);
@@ -71,13 +73,32 @@ bool Loose(const eng::GameObject* o) {
     return false;
 }
 
-void Collect(eng::GameObject* o, const eng::GameObject* skip, std::vector<eng::GameObject*>& out) {
+/// Any piece of the level, loose or already locked in place.
+bool Piece(const eng::GameObject* o) {
+    if (!o->ActiveInHierarchy() || !o->GetComponent<eng::Collider2D>())
+        return false;
+    for (auto& c : o->Components())
+        if (dynamic_cast<eng::IDragHandler*>(c.get()))
+            return true;
+    return false;
+}
+
+void Collect(eng::GameObject* o, const eng::GameObject* skip, std::vector<eng::GameObject*>& loose,
+             std::vector<eng::GameObject*>& pieces) {
     if (o == skip)
         return;
     if (Loose(o))
-        out.push_back(o);
+        loose.push_back(o);
+    if (Piece(o))
+        pieces.push_back(o);
     for (auto& child : o->Children())
-        Collect(child.get(), skip, out);
+        Collect(child.get(), skip, loose, pieces);
+}
+
+float OverlapArea(const eng::Bounds& a, const eng::Bounds& b) {
+    eng::Vec2 a0 = a.min(), a1 = a.max(), b0 = b.min(), b1 = b.max();
+    float w = std::min(a1.x, b1.x) - std::max(a0.x, b0.x), h = std::min(a1.y, b1.y) - std::max(a0.y, b0.y);
+    return w > 0 && h > 0 ? w * h : 0;
 }
 } // namespace
 
@@ -91,34 +112,56 @@ void DragLevelKit::MakeRoom(const eng::Component* placed, eng::Vec3 at) {
     eng::GameObject* root = piece;
     while (root->Parent() && !root->GetComponent<LevelMapBase>())
         root = root->Parent();
-    std::vector<eng::GameObject*> loose;
-    Collect(root, piece, loose);
+    std::vector<eng::GameObject*> loose, pieces;
+    Collect(root, piece, loose, pieces);
+    // Where every other piece lies (or is going): a piece moved aside must not land on one.
+    std::vector<std::pair<eng::GameObject*, eng::Bounds>> taken;
+    for (eng::GameObject* o : pieces)
+        taken.emplace_back(o, DragPointer::BoxOf(o));
     constexpr float kGap = 0.05f;
     for (eng::GameObject* o : loose) {
         eng::Bounds box = DragPointer::BoxOf(o);
         if (!Covers(slot, box))
             continue;
-        // Out past each side of the slot, kept in view; the shortest move that frees it wins.
-        eng::Vec2 lo = slot.min(), hi = slot.max();
-        const eng::Vec2 centres[] = {
-            {lo.x - kGap - box.extents.x, box.center.y},
-            {hi.x + kGap + box.extents.x, box.center.y},
-            {box.center.x, lo.y - kGap - box.extents.y},
-            {box.center.x, hi.y + kGap + box.extents.y},
-        };
+        // Out past each side of the slot, then a step further, kept in view: the spot that lies on the
+        // fewest other pieces wins, then the shortest move.
+        eng::Vec2 lo = slot.min(), hi = slot.max(), size = box.extents * 2;
         bool found = false;
         eng::Vec2 best;
-        for (eng::Vec2 c : centres) {
-            eng::Bounds moved{c, box.extents};
-            moved.center = DragPointer::KeepInPlay(moved);
-            if (Covers(slot, moved))
-                continue;
-            if (!found || (moved.center - box.center).Length() < (best - box.center).Length())
-                best = moved.center;
-            found = true;
+        float bestCover = 0, bestDistance = 0;
+        for (int step = 0; step < 3; ++step) {
+            eng::Vec2 far = (size + eng::Vec2{kGap, kGap}) * float(step);
+            const eng::Vec2 centres[] = {
+                {lo.x - kGap - box.extents.x - far.x, box.center.y},
+                {hi.x + kGap + box.extents.x + far.x, box.center.y},
+                {box.center.x, lo.y - kGap - box.extents.y - far.y},
+                {box.center.x, hi.y + kGap + box.extents.y + far.y},
+            };
+            for (eng::Vec2 c : centres) {
+                eng::Bounds moved{c, box.extents};
+                moved.center = DragPointer::KeepInPlay(moved);
+                if (Covers(slot, moved))
+                    continue;
+                float cover = 0;
+                for (auto& [other, b] : taken)
+                    if (other != o)
+                        cover += OverlapArea(moved, b);
+                float distance = (moved.center - box.center).Length();
+                constexpr float kSame = 1e-4f;
+                if (!found || cover < bestCover - kSame ||
+                    (cover < bestCover + kSame && distance < bestDistance)) {
+                    best = moved.center;
+                    bestCover = cover;
+                    bestDistance = distance;
+                }
+                found = true;
+            }
         }
         if (!found)
             continue;
+        for (auto& [other, b] : taken)
+            if (other == o)
+                b.center = best;
         eng::Vec3 to = o->transform.Position();
         to.x += best.x - box.center.x;
         to.y += best.y - box.center.y;

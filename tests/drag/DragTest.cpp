@@ -414,9 +414,9 @@ TEST_F(DragTest, APieceLockingOnItsSlotMovesTheLoosePiecesItWouldCoverAside) {
     eng::Bounds u = box(under);
     EXPECT_TRUE(u.min().y >= slot.max().y || u.max().y <= slot.min().y || u.min().x >= slot.max().x ||
                 u.max().x <= slot.min().x);
-    // The shortest way out of the slot: right, by 0.75 (up would take 0.85).
-    EXPECT_NEAR(under->transform().Position().x, 1.05f, 1e-3);
-    EXPECT_NEAR(under->transform().Position().y, 0.2f, 1e-3);
+    // Right (0.75) would land on "touching" and left or down on "locked": up (0.85) is free.
+    EXPECT_NEAR(under->transform().Position().x, 0.3f, 1e-3);
+    EXPECT_NEAR(under->transform().Position().y, 1.05f, 1e-3);
     EXPECT_NEAR(locked->transform().Position().x, -0.2f, 1e-3);
     EXPECT_NEAR(touching->transform().Position().x, 1, 1e-3);
     // The edge piece was under the second slot; right is off view, so it goes left or up/down.
@@ -425,4 +425,14 @@ TEST_F(DragTest, APieceLockingOnItsSlotMovesTheLoosePiecesItWouldCoverAside) {
     EXPECT_TRUE(e.max().x <= rightSlot.min().x || e.min().y >= rightSlot.max().y ||
                 e.max().y <= rightSlot.min().y);
     EXPECT_LE(e.max().x, 2.8125f + 1e-3f);
+    // No piece lies on another afterwards (none is hidden under another).
+    DragObject* all[] = {under, touching, locked, edge};
+    for (DragObject* a : all)
+        for (DragObject* b : all)
+            if (a != b) {
+                eng::Bounds p = box(a), q = box(b);
+                EXPECT_FALSE(p.min().x < q.max().x - 1e-3f && q.min().x < p.max().x - 1e-3f &&
+                             p.min().y < q.max().y - 1e-3f && q.min().y < p.max().y - 1e-3f)
+                    << a->gameObject->name << " lies on " << b->gameObject->name;
+            }
 }
