@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -116,20 +115,6 @@ void LinkOpener::SetOpener(std::vector<std::string> command) {
 
 const std::vector<std::string>& LinkOpener::Opener() {
     return S().command;
-}
-
-std::string LinkOpener::Scheme(const std::string& url) {
-    auto colon = url.find(':');
-    if (colon == std::string::npos || colon == 0)
-        return {};
-    std::string s = url.substr(0, colon);
-    for (char& c : s) {
-        unsigned char u = static_cast<unsigned char>(c);
-        if (!std::isalnum(u) && c != '+' && c != '-' && c != '.')
-            return {};
-        c = static_cast<char>(std::tolower(u));
-    }
-    return std::isalpha(static_cast<unsigned char>(s[0])) ? s : std::string();
 }
 
 std::string LinkOpener::FindProgram(const std::string& name) {

@@ -4,7 +4,6 @@
 
 #include <emscripten/emscripten.h>
 
-#include <cctype>
 
 namespace eng {
 
@@ -34,20 +33,6 @@ void LinkOpener::SetOpener(std::vector<std::string> command) {
 
 const std::vector<std::string>& LinkOpener::Opener() {
     return Command();
-}
-
-std::string LinkOpener::Scheme(const std::string& url) {
-    auto colon = url.find(':');
-    if (colon == std::string::npos || colon == 0)
-        return {};
-    std::string s = url.substr(0, colon);
-    for (char& c : s) {
-        unsigned char u = static_cast<unsigned char>(c);
-        if (!std::isalnum(u) && c != '+' && c != '-' && c != '.')
-            return {};
-        c = static_cast<char>(std::tolower(u));
-    }
-    return std::isalpha(static_cast<unsigned char>(s[0])) ? s : std::string();
 }
 
 std::string LinkOpener::FindProgram(const std::string&) {
