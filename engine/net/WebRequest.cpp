@@ -165,12 +165,6 @@ void Run(std::shared_ptr<WebRequest::State> s, EasyHandle easy) {
 
 WebRequest::WebRequest(std::string url) : url_(std::move(url)), state_(std::make_shared<State>()) {}
 
-std::shared_ptr<WebRequest> WebRequest::Get(const std::string& url, double timeoutSeconds) {
-    Options o;
-    o.timeoutSeconds = timeoutSeconds;
-    return Get(url, std::move(o));
-}
-
 std::shared_ptr<WebRequest> WebRequest::Get(const std::string& url, Options options) {
     GlobalInit();
     MainThread::Install();

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace eng {
 
@@ -44,7 +45,11 @@ public:
 
     /// Starts a GET of `url` now. Call on the main thread.
     static std::shared_ptr<WebRequest> Get(const std::string& url, Options options);
-    static std::shared_ptr<WebRequest> Get(const std::string& url, double timeoutSeconds = 10);
+    static std::shared_ptr<WebRequest> Get(const std::string& url, double timeoutSeconds = 10) {
+        Options o;
+        o.timeoutSeconds = timeoutSeconds;
+        return Get(url, std::move(o));
+    }
 
     /// Stops the transfer (if still running) and waits for the worker.
     ~WebRequest();

@@ -116,12 +116,6 @@ void Finished(emscripten_fetch_t* fetch) {
 
 WebRequest::WebRequest(std::string url) : url_(std::move(url)), state_(std::make_shared<State>()) {}
 
-std::shared_ptr<WebRequest> WebRequest::Get(const std::string& url, double timeoutSeconds) {
-    Options o;
-    o.timeoutSeconds = timeoutSeconds;
-    return Get(url, std::move(o));
-}
-
 std::shared_ptr<WebRequest> WebRequest::Get(const std::string& url, Options options) {
     MainThread::Install();
     std::shared_ptr<WebRequest> req(new WebRequest(url));
