@@ -2,9 +2,8 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/net/CurlLibrary.h"
 #include "engine/net/MainThread.h"
-
-#include <curl/curl.h>
 
 #include <algorithm>
 #include <cctype>
@@ -17,47 +16,65 @@ namespace eng {
 
 namespace {
 
+const CurlLibrary& Curl() {
+    return *CurlLibrary::Get(); // only reached once a request has opened it
+}
+
 struct EasyDeleter {
-    void operator()(CURL* h) const { curl_easy_cleanup(h); }
+    void operator()(CURL* h) const { Curl().easy_cleanup(h); }
 };
 struct MultiDeleter {
-    void operator()(CURLM* h) const { curl_multi_cleanup(h); }
+    void operator()(CURLM* h) const { Curl().multi_cleanup(h); }
 };
 struct UrlDeleter {
-    void operator()(CURLU* h) const { curl_url_cleanup(h); }
+    void operator()(CURLU* h) const { Curl().url_cleanup(h); }
 };
 struct CurlText {
-    void operator()(char* p) const { curl_free(p); }
+    void operator()(char* p) const { Curl().free(p); }
 };
 using EasyHandle = std::unique_ptr<CURL, EasyDeleter>;
 using MultiHandle = std::unique_ptr<CURLM, MultiDeleter>;
-
-void GlobalInit() {
-    // Once for the process, from the main thread; never cleaned up, since workers may still be
-    // ending while statics are destroyed.
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 std::string Lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
     return s;
 }
 
-/// The URL's host, empty when it is not an http or https URL.
+/// The URL's host, empty when it is not an http or https URL, read without libcurl so the main
+/// thread can refuse a request at once; the worker reads it again with libcurl's own parser.
+std::string QuickHttpHost(const std::string& url) {
+    auto colon = url.find("://");
+    if (colon == std::string::npos)
+        return {};
+    std::string scheme = Lower(url.substr(0, colon));
+    if (scheme != "http" && scheme != "https")
+        return {};
+    std::string authority = url.substr(colon + 3, url.find_first_of("/?#", colon + 3) - (colon + 3));
+    if (auto at = authority.rfind('@'); at != std::string::npos)
+        authority.erase(0, at + 1);
+    std::string host;
+    if (!authority.empty() && authority[0] == '[')
+        host = authority.substr(0, authority.find(']') + 1); // "[::1]", as libcurl gives it
+    else
+        host = authority.substr(0, authority.find(':'));
+    return Lower(host);
+}
+
+/// The URL's host by libcurl, empty when it is not an http or https URL.
 std::string HttpHost(const std::string& url) {
-    std::unique_ptr<CURLU, UrlDeleter> u(curl_url());
-    if (!u || curl_url_set(u.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK)
+    const CurlLibrary& curl = Curl();
+    std::unique_ptr<CURLU, UrlDeleter> u(curl.url());
+    if (!u || curl.url_set(u.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK)
         return {};
     char* raw = nullptr;
-    if (curl_url_get(u.get(), CURLUPART_SCHEME, &raw, 0) != CURLUE_OK)
+    if (curl.url_get(u.get(), CURLUPART_SCHEME, &raw, 0) != CURLUE_OK)
         return {};
     std::unique_ptr<char, CurlText> scheme(raw);
     std::string s = Lower(scheme.get());
     if (s != "http" && s != "https")
         return {};
     raw = nullptr;
-    if (curl_url_get(u.get(), CURLUPART_HOST, &raw, 0) != CURLUE_OK)
+    if (curl.url_get(u.get(), CURLUPART_HOST, &raw, 0) != CURLUE_OK)
         return {};
     std::unique_ptr<char, CurlText> host(raw);
     return Lower(host.get());
@@ -81,6 +98,7 @@ struct WebRequest::State {
     WebRequest::Result result;
     std::size_t maxBytes = 0;
     bool tooLarge = false;
+    std::mutex multiLock; ///< guards `multi`: the worker makes it, the main thread wakes it
     MultiHandle multi;
     std::function<void(const Result&)> onWorkerDone;
     std::thread worker;
@@ -114,44 +132,92 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
     return n;
 }
 
-void Run(std::shared_ptr<WebRequest::State> s, EasyHandle easy) {
+/// Runs the transfer to its end; sets the result's error when it fails.
+void Transfer(WebRequest::State& s, const CurlLibrary& curl, CURL* easy, const std::string& url,
+              long timeoutMs) {
+    curl.easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curl.easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    curl.easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    // An abandoned name lookup must not hold the worker (and a destructor joining it) until the
+    // resolver's own timeout.
+    curl.easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
+    curl.easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeoutMs);
+    curl.easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
+    curl.easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl.easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl.easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl.easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+    curl.easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(s.maxBytes));
+    curl.easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+    std::string agent = "Mindloom/" + Application::Version();
+    curl.easy_setopt(easy, CURLOPT_USERAGENT, agent.c_str());
+    curl.easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnBody);
+    curl.easy_setopt(easy, CURLOPT_WRITEDATA, &s);
+    curl.easy_setopt(easy, CURLOPT_HEADERFUNCTION, OnHeader);
+    curl.easy_setopt(easy, CURLOPT_HEADERDATA, &s);
     char errbuf[CURL_ERROR_SIZE] = {0};
-    curl_easy_setopt(easy.get(), CURLOPT_ERRORBUFFER, errbuf);
-    CURLM* multi = s->multi.get();
+    curl.easy_setopt(easy, CURLOPT_ERRORBUFFER, errbuf);
+
+    CURLM* multi = s.multi.get();
     CURLcode code = CURLE_OK;
     std::string failure;
-    if (curl_multi_add_handle(multi, easy.get()) != CURLM_OK) {
+    if (curl.multi_add_handle(multi, easy) != CURLM_OK) {
         failure = "could not start the request";
     } else {
         int running = 1;
-        while (running && !s->cancel.load()) {
-            if (curl_multi_perform(multi, &running) != CURLM_OK) {
+        while (running && !s.cancel.load()) {
+            if (curl.multi_perform(multi, &running) != CURLM_OK) {
                 failure = "transfer failed";
                 break;
             }
             if (running)
-                curl_multi_poll(multi, nullptr, 0, 200, nullptr);
+                curl.multi_poll(multi, nullptr, 0, 200, nullptr);
         }
         int left = 0;
-        while (CURLMsg* m = curl_multi_info_read(multi, &left))
+        while (CURLMsg* m = curl.multi_info_read(multi, &left))
             if (m->msg == CURLMSG_DONE)
                 code = m->data.result;
-        curl_multi_remove_handle(multi, easy.get());
+        curl.multi_remove_handle(multi, easy);
     }
-    auto& r = s->result;
-    curl_easy_getinfo(easy.get(), CURLINFO_RESPONSE_CODE, &r.responseCode);
-    if (s->cancel.load())
-        r.error = "aborted";
-    else if (!failure.empty())
+    auto& r = s.result;
+    curl.easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &r.responseCode);
+    if (!failure.empty())
         r.error = failure;
-    else if (s->tooLarge || code == CURLE_FILESIZE_EXCEEDED)
-        r.error = "reply larger than " + std::to_string(s->maxBytes) + " bytes";
+    else if (s.tooLarge || code == CURLE_FILESIZE_EXCEEDED)
+        r.error = "reply larger than " + std::to_string(s.maxBytes) + " bytes";
     else if (code != CURLE_OK)
-        r.error = errbuf[0] ? std::string(errbuf) : std::string(curl_easy_strerror(code));
+        r.error = errbuf[0] ? std::string(errbuf) : std::string(curl.easy_strerror(code));
     else if (r.responseCode < 200 || r.responseCode >= 300)
         r.error = "HTTP/1.1 " + std::to_string(r.responseCode);
-    if (s->tooLarge)
+    if (s.tooLarge)
         r.text.clear();
+}
+
+/// The worker: opens libcurl on the first request of the run, checks the URL with libcurl's own
+/// parser, then runs the transfer.
+void Run(std::shared_ptr<WebRequest::State> s, std::string url, std::string host, long timeoutMs) {
+    auto& r = s->result;
+    const CurlLibrary* curl = CurlLibrary::Get();
+    EasyHandle easy;
+    if (!curl) {
+        r.error = "libcurl cannot be used: " + CurlLibrary::Error();
+    } else if (HttpHost(url) != host) {
+        r.error = "not an http or https URL: " + url;
+    } else {
+        easy.reset(curl->easy_init());
+        MultiHandle multi(curl->multi_init());
+        if (!easy || !multi) {
+            r.error = "could not create a request";
+        } else {
+            {
+                std::lock_guard<std::mutex> lock(s->multiLock);
+                s->multi = std::move(multi);
+            }
+            Transfer(*s, *curl, easy.get(), url, timeoutMs);
+        }
+    }
+    if (s->cancel.load())
+        r.error = "aborted";
     easy.reset();
     auto open = WebRequest::State::End::Open;
     if (!s->end.compare_exchange_strong(open, WebRequest::State::End::Worker))
@@ -161,12 +227,19 @@ void Run(std::shared_ptr<WebRequest::State> s, EasyHandle easy) {
     s->done.store(true, std::memory_order_release);
 }
 
+/// Wakes the worker's wait so it sees a cancel at once; before the transfer starts there is
+/// nothing to wake, and the worker checks the flag first thing.
+void Wake(WebRequest::State& s) {
+    std::lock_guard<std::mutex> lock(s.multiLock);
+    if (s.multi)
+        Curl().multi_wakeup(s.multi.get());
+}
+
 } // namespace
 
 WebRequest::WebRequest(std::string url) : url_(std::move(url)), state_(std::make_shared<State>()) {}
 
 std::shared_ptr<WebRequest> WebRequest::Get(const std::string& url, Options options) {
-    GlobalInit();
     MainThread::Install();
     std::shared_ptr<WebRequest> req(new WebRequest(url));
     State& s = *req->state_;
@@ -185,39 +258,14 @@ std::shared_ptr<WebRequest> WebRequest::Get(const std::string& url, Options opti
         s.done.store(true, std::memory_order_release);
         return req;
     };
-    std::string host = HttpHost(url);
+    std::string host = QuickHttpHost(url);
     if (host.empty())
         return fail(url.empty() ? "no URL" : "not an http or https URL: " + url);
     if (!IsLoopback(host) && !Application::IsNetworkReachable())
         return fail("network unreachable");
 
-    EasyHandle easy(curl_easy_init());
-    s.multi.reset(curl_multi_init());
-    if (!easy || !s.multi)
-        return fail("could not create a request");
     long timeoutMs = static_cast<long>(std::clamp(options.timeoutSeconds, 0.05, 600.0) * 1000);
-    curl_easy_setopt(easy.get(), CURLOPT_URL, url.c_str());
-    curl_easy_setopt(easy.get(), CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(easy.get(), CURLOPT_NOSIGNAL, 1L);
-    // An abandoned name lookup must not hold the worker (and a destructor joining it) until the
-    // resolver's own timeout.
-    curl_easy_setopt(easy.get(), CURLOPT_QUICK_EXIT, 1L);
-    curl_easy_setopt(easy.get(), CURLOPT_TIMEOUT_MS, timeoutMs);
-    curl_easy_setopt(easy.get(), CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
-    curl_easy_setopt(easy.get(), CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy.get(), CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy.get(), CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy.get(), CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(easy.get(), CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(s.maxBytes));
-    curl_easy_setopt(easy.get(), CURLOPT_ACCEPT_ENCODING, "");
-    std::string agent = "Mindloom/" + Application::Version();
-    curl_easy_setopt(easy.get(), CURLOPT_USERAGENT, agent.c_str());
-    curl_easy_setopt(easy.get(), CURLOPT_WRITEFUNCTION, OnBody);
-    curl_easy_setopt(easy.get(), CURLOPT_WRITEDATA, &s);
-    curl_easy_setopt(easy.get(), CURLOPT_HEADERFUNCTION, OnHeader);
-    curl_easy_setopt(easy.get(), CURLOPT_HEADERDATA, &s);
-
-    s.worker = std::thread(Run, req->state_, std::move(easy));
+    s.worker = std::thread(Run, req->state_, url, std::move(host), timeoutMs);
     return req;
 }
 
@@ -256,8 +304,7 @@ void WebRequest::WaitHeadless() const {
     std::snprintf(why, sizeof why, "no reply within %g s", s.waitSeconds);
     s.gaveUp.error = why;
     s.cancel.store(true);
-    if (s.multi)
-        curl_multi_wakeup(s.multi.get());
+    Wake(s);
     if (s.onWorkerDone)
         s.onWorkerDone(s.gaveUp);
     s.done.store(true, std::memory_order_release);
@@ -275,8 +322,7 @@ void WebRequest::Abort() {
     if (state_->done.load(std::memory_order_acquire))
         return;
     state_->cancel.store(true);
-    if (state_->multi)
-        curl_multi_wakeup(state_->multi.get());
+    Wake(*state_);
 }
 
 } // namespace eng

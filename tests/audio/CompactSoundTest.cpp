@@ -1,8 +1,7 @@
 #include "engine/platform/audio/AudioDevice.h"
+#include "engine/platform/audio/MixerLibrary.h"
 #include "engine/platform/audio/SoundBuffer.h"
 #include "tests/audio/AudioTestUtil.h"
-
-#include <SDL_mixer.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -24,7 +23,7 @@ TEST_F(AudioTest, AdpcmPackedSoundsPlayTheirExactLength) {
     Device();
     int rate = 0, channels = 0;
     Uint16 format = 0;
-    ASSERT_TRUE(Mix_QuerySpec(&rate, &format, &channels));
+    ASSERT_TRUE(MixerLibrary::Opened().QuerySpec(&rate, &format, &channels));
     for (size_t i = 0; i < std::size(lengths); ++i) {
         auto packed = dir_ / "packed" / ("t" + std::to_string(i) + ".wav");
         if (lengths[i] >= 0.5) { // a short clip is mostly its one padded block

@@ -117,9 +117,15 @@ TEST_F(WebRequestTest, DroppingARunningRequestStopsIt) {
 TEST_F(WebRequestTest, OfflineAsksOnlyLoopbackHosts) {
     server.Json("/time", "{}");
     Application::SetOffline(true);
-    auto far = WebRequest::Get("http://example.com/");
-    EXPECT_TRUE(far->isDone()); // refused at once, no worker
-    EXPECT_EQ(far->error(), "network unreachable");
+    // Far hosts dressed up as loopback ones are still far.
+    for (const char* url :
+         {"http://example.com/", "HTTPS://Example.com:443/x", "http://127.0.0.1@example.com/",
+          "http://localhost:80@example.com/", "http://example.com#@127.0.0.1/"}) {
+        SCOPED_TRACE(url);
+        auto far = WebRequest::Get(url);
+        EXPECT_TRUE(far->isDone()); // refused at once, no worker
+        EXPECT_EQ(far->error(), "network unreachable");
+    }
     auto near = WebRequest::Get(server.Url("/time"));
     ASSERT_TRUE(WaitDone(*near));
     EXPECT_TRUE(near->succeeded()) << near->error();

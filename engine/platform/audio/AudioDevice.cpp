@@ -2,10 +2,10 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/platform/audio/MixerLibrary.h"
 #include "engine/platform/audio/SoundDecoder.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -44,8 +44,14 @@ const char* AudioDevice::OpenOutput(std::string& detail) {
         detail = SDL_GetError();
         return "no audio driver";
     }
-    if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, 2, kBufferFrames) != 0) {
-        detail = Mix_GetError();
+    const MixerLibrary* mix = MixerLibrary::Get();
+    if (!mix) {
+        detail = MixerLibrary::Error();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return "no sound mixer";
+    }
+    if (mix->OpenAudio(kFrequency, AUDIO_S16SYS, 2, kBufferFrames) != 0) {
+        detail = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return "cannot open the audio device";
     }
@@ -95,18 +101,18 @@ bool AudioDevice::FinishOpen(const char* why, const std::string& detail) {
         warned_ = true;
         return false;
     }
-    Mix_Init(MIX_INIT_OGG);
+    MixerLibrary::Opened().Init(MIX_INIT_OGG);
     Uint16 format = 0;
-    Mix_QuerySpec(&frequency_, &format, &outChannels_);
+    MixerLibrary::Opened().QuerySpec(&frequency_, &format, &outChannels_);
     bytesPerSample_ = SDL_AUDIO_BITSIZE(format) / 8;
-    allocated_ = Mix_AllocateChannels(kFirstChannels);
+    allocated_ = MixerLibrary::Opened().AllocateChannels(kFirstChannels);
     freeChannels_.clear();
     for (int c = allocated_ - 1; c >= 0; --c)
         freeChannels_.push_back(c);
     open_ = true;
     ++generation_;
     if (halted_)
-        Mix_Pause(-1);
+        MixerLibrary::Opened().Pause(-1);
     Log::Debug("audio: ", frequency_, " Hz, ", outChannels_, " channels");
     return true;
 }
@@ -116,9 +122,9 @@ void AudioDevice::Close() {
     if (open_) {
         // Conversion reads the device's format: none may run while it goes.
         SoundDecoder::Instance().Cancel();
-        Mix_HaltChannel(-1);
-        Mix_CloseAudio();
-        Mix_Quit();
+        MixerLibrary::Opened().HaltChannel(-1);
+        MixerLibrary::Opened().CloseAudio();
+        MixerLibrary::Opened().Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
     open_ = false;
@@ -166,9 +172,9 @@ void AudioDevice::Apply() {
     halted_ = halt;
     if (open_) {
         if (halt)
-            Mix_Pause(-1);
+            MixerLibrary::Opened().Pause(-1);
         else
-            Mix_Resume(-1);
+            MixerLibrary::Opened().Resume(-1);
     }
 }
 
@@ -178,7 +184,7 @@ int AudioDevice::AcquireChannel() {
         return -1;
     if (freeChannels_.empty()) {
         int before = allocated_;
-        allocated_ = Mix_AllocateChannels(allocated_ * 2);
+        allocated_ = MixerLibrary::Opened().AllocateChannels(allocated_ * 2);
         for (int c = allocated_ - 1; c >= before; --c)
             freeChannels_.push_back(c);
         if (freeChannels_.empty())
@@ -193,7 +199,7 @@ void AudioDevice::ReleaseChannel(int channel) {
     Settle();
     if (!open_ || channel < 0 || channel >= allocated_)
         return;
-    Mix_HaltChannel(channel);
+    MixerLibrary::Opened().HaltChannel(channel);
     freeChannels_.push_back(channel);
 }
 

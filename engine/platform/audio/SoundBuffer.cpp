@@ -2,11 +2,12 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/audio/AudioDevice.h"
+#include "engine/platform/audio/MixerLibrary.h"
 #include "engine/platform/audio/OggHeader.h"
 #include "engine/platform/audio/SoundDecoder.h"
 #include "engine/platform/audio/WavHeader.h"
 
-#include <SDL_mixer.h>
+#include <SDL.h>
 
 #include <cstring>
 #include <fstream>
@@ -68,9 +69,9 @@ void SoundBuffer::Convert() const {
             return;
         stage_ = Stage::Converting;
     }
-    Mix_Chunk* chunk = Mix_LoadWAV(path_.c_str());
+    Mix_Chunk* chunk = MixerLibrary::Opened().LoadWAV_RW(SDL_RWFromFile(path_.c_str(), "rb"), 1);
     if (!chunk)
-        Log::Error("cannot load sound ", path_, ": ", Mix_GetError());
+        Log::Error("cannot load sound ", path_, ": ", SDL_GetError());
     {
         std::lock_guard lock(mutex_);
         chunk_ = chunk;
@@ -90,7 +91,7 @@ Mix_Chunk* SoundBuffer::ChunkFor(uint32_t generation) const {
 
 SoundBuffer::~SoundBuffer() {
     if (chunk_)
-        Mix_FreeChunk(chunk_);
+        MixerLibrary::Opened().FreeChunk(chunk_);
 }
 
 } // namespace eng

@@ -1,9 +1,8 @@
 #include "engine/platform/audio/SoundVoice.h"
 
 #include "engine/platform/audio/AudioDevice.h"
+#include "engine/platform/audio/MixerLibrary.h"
 #include "engine/platform/audio/SoundBuffer.h"
-
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -34,7 +33,7 @@ void SoundVoice::SetBuffer(std::shared_ptr<const SoundBuffer> buffer) {
 void SoundVoice::SetVolume(float volume) {
     volume_ = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
     if (HasChannel())
-        Mix_Volume(channel_, MixVolume(volume_));
+        MixerLibrary::Opened().Volume(channel_, MixVolume(volume_));
 }
 
 void SoundVoice::Play() {
@@ -56,19 +55,19 @@ void SoundVoice::Play() {
     }
     // A voice started during a global pause must wait with the rest; start it muted so the
     // moment before the pause lands is not heard.
-    Mix_Volume(channel_, device.IsPaused() ? 0 : MixVolume(volume_));
-    if (Mix_PlayChannel(channel_, chunk, loop_ ? -1 : 0) < 0)
+    MixerLibrary::Opened().Volume(channel_, device.IsPaused() ? 0 : MixVolume(volume_));
+    if (MixerLibrary::Opened().PlayChannelTimed(channel_, chunk, loop_ ? -1 : 0, -1) < 0)
         return;
     if (device.IsPaused()) {
-        Mix_Pause(channel_);
-        Mix_Volume(channel_, MixVolume(volume_));
+        MixerLibrary::Opened().Pause(channel_);
+        MixerLibrary::Opened().Volume(channel_, MixVolume(volume_));
     }
     onDevice_ = true;
 }
 
 void SoundVoice::Stop() {
     if (onDevice_ && HasChannel())
-        Mix_HaltChannel(channel_);
+        MixerLibrary::Opened().HaltChannel(channel_);
     playing_ = false;
     onDevice_ = false;
 }
@@ -78,7 +77,7 @@ bool SoundVoice::IsPlaying() const {
         return false;
     if (onDevice_) {
         // A closed device ended every play.
-        return HasChannel() && Mix_Playing(channel_) != 0;
+        return HasChannel() && MixerLibrary::Opened().Playing(channel_) != 0;
     }
     double elapsed = AudioDevice::Instance().PlayTime() - startedAt_;
     // A clock that went back belongs to a new run: the old sound is over.
