@@ -252,7 +252,8 @@ TEST_F(AudioTest, ADeviceOpenedBehindStartUpServesTheFirstSoundsWhole) {
     Application::SetHeadless(false);
     device.OpenInBackground();
     device.OpenInBackground(); // a second call while it opens changes nothing
-    // Loaded while the device may still be opening: it waits for it and plays there, whole.
+    // Loaded while the device may still be opening: start-up does not wait; it is handed to the
+    // device once that is open, and plays there, whole.
     auto clip = SoundBuffer::Load(Tone("first.wav", 0.5));
     ASSERT_TRUE(clip);
     EXPECT_TRUE(device.IsOpen());

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <span>
+
 using eng::WavHeader;
 
 namespace {
@@ -73,6 +76,27 @@ TEST(WavHeader, ReadsGoodAndOddFiles) {
         EXPECT_EQ(h->frames, c.frames);
         EXPECT_EQ(h->truncated, c.truncated);
         EXPECT_DOUBLE_EQ(h->LengthSeconds(), double(c.frames) / c.rate);
+
+        // From the first bytes and the file's size: the same answer, or none where more of the file
+        // counts.
+        bool plain = std::string(c.name) != "adpcm with fact" && std::string(c.name) != "data first";
+        for (size_t cut : {size_t(60), size_t(80), c.bytes.size()}) {
+            SCOPED_TRACE(cut);
+            auto start = std::span<const uint8_t>(c.bytes).first(std::min(cut, c.bytes.size()));
+            auto quick = WavHeader::ParseStart(start, c.bytes.size());
+            if (!plain) {
+                EXPECT_FALSE(quick);
+                continue;
+            }
+            // A cut inside the header asks for the whole file; the whole header must be enough.
+            if (cut < c.bytes.size() && !quick)
+                continue;
+            ASSERT_TRUE(quick);
+            EXPECT_EQ(quick->frames, h->frames);
+            EXPECT_EQ(quick->dataOffset, h->dataOffset);
+            EXPECT_EQ(quick->dataBytes, h->dataBytes);
+            EXPECT_EQ(quick->truncated, h->truncated);
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/platform/audio/MixerLibrary.h"
+#include "engine/platform/audio/SoundBuffer.h"
 #include "engine/platform/audio/SoundDecoder.h"
 
 #include <SDL.h>
@@ -83,7 +84,11 @@ void AudioDevice::OpenInBackground() {
     // The worker touches only SDL and the two answers below; every other member stays on this
     // thread, so pausing and suspending need not wait for it.
     opening_ = true;
-    opener_ = std::thread([this] { openerWhy_ = OpenOutput(openerDetail_); });
+    openerDone_.store(false);
+    opener_ = std::thread([this] {
+        openerWhy_ = OpenOutput(openerDetail_);
+        openerDone_.store(true, std::memory_order_release);
+    });
 #endif
 }
 
@@ -92,6 +97,11 @@ void AudioDevice::JoinOpener() {
     opening_ = false;
     tried_ = true;
     FinishOpen(openerWhy_, openerDetail_);
+    std::vector<std::weak_ptr<SoundBuffer>> waiting;
+    waiting.swap(waiting_);
+    for (auto& w : waiting)
+        if (auto buffer = w.lock(); buffer && open_)
+            buffer->Hear(buffer, generation_);
 }
 
 bool AudioDevice::FinishOpen(const char* why, const std::string& detail) {

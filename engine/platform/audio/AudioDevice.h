@@ -1,12 +1,16 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 namespace eng {
+
+class SoundBuffer;
 
 /// The sound output: SDL_mixer with one mixer channel per voice. When no device can be opened
 /// (headless runs, no sound server) the same calls run silently: clips still report their lengths
@@ -26,6 +30,11 @@ public:
     /// a tenth of a second to answer, or to fail. The first call that needs the output waits for it.
     /// Where there are no threads it opens at once.
     void OpenInBackground();
+    /// True while the worker is still opening the output.
+    bool IsOpening() const { return opening_ && !openerDone_.load(std::memory_order_acquire); }
+    /// A clip loaded while the output is still opening: its samples are converted once the output
+    /// is open (the first play of it waits for that).
+    void ConvertWhenOpen(std::weak_ptr<SoundBuffer> buffer) { waiting_.push_back(std::move(buffer)); }
     /// Stops every voice and releases the output. Clips and voices made before stay usable and
     /// play silently (or on the next opened device, once loaded again).
     void Close();
@@ -92,6 +101,8 @@ private:
     void JoinOpener();
 
     bool opening_ = false;
+    std::atomic<bool> openerDone_{false};
+    std::vector<std::weak_ptr<SoundBuffer>> waiting_; ///< clips loaded while the output was opening
     std::thread opener_;
     const char* openerWhy_ = nullptr;
     std::string openerDetail_;

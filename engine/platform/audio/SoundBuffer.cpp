@@ -9,12 +9,18 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <vector>
 
 namespace eng {
+
+namespace {
+constexpr size_t kHeaderBytes = 64 * 1024; ///< far more than any header before the samples
+} // namespace
 
 std::shared_ptr<SoundBuffer> SoundBuffer::Load(const std::string& path) {
     std::shared_ptr<SoundBuffer> buffer(new SoundBuffer());
@@ -25,16 +31,31 @@ std::shared_ptr<SoundBuffer> SoundBuffer::Load(const std::string& path) {
         Log::Error("cannot load sound ", path, ": cannot open file");
         return nullptr;
     }
-    // One read of the whole file: byte by byte, the game's sounds took milliseconds of start-up.
+    // Plain WAVs are timed from their first bytes; anything else is read whole, in one go (byte by
+    // byte, the game's sounds took milliseconds of start-up).
     std::streamoff size = in.tellg();
-    std::vector<uint8_t> bytes(size > 0 ? size_t(size) : 0);
+    size_t fileBytes = size > 0 ? size_t(size) : 0;
+    std::vector<uint8_t> bytes(std::min(fileBytes, kHeaderBytes));
     in.seekg(0);
     if (!bytes.empty() && !in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()))) {
         Log::Error("cannot load sound ", path, ": cannot read file");
         return nullptr;
     }
+    std::optional<WavHeader> quick;
+    if (bytes.size() < fileBytes && !(quick = WavHeader::ParseStart(bytes, fileBytes))) {
+        size_t have = bytes.size();
+        bytes.resize(fileBytes);
+        if (!in.read(reinterpret_cast<char*>(bytes.data() + have), std::streamsize(fileBytes - have))) {
+            Log::Error("cannot load sound ", path, ": cannot read file");
+            return nullptr;
+        }
+    }
     std::string why;
-    if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0) {
+    if (quick) {
+        if (quick->truncated)
+            Log::Warning("sound ", path, " is cut short; playing what is there");
+        buffer->length_ = quick->LengthSeconds();
+    } else if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0) {
         auto ogg = OggHeader::Parse(bytes, &why);
         if (!ogg) {
             Log::Error("cannot load sound ", path, ": ", why);
@@ -52,14 +73,19 @@ std::shared_ptr<SoundBuffer> SoundBuffer::Load(const std::string& path) {
         buffer->length_ = header->LengthSeconds();
     }
     AudioDevice& device = AudioDevice::Instance();
-    if (device.Open()) {
-        // Converting to the device's rate takes far longer than reading the file: it waits for
-        // the worker, or for the first play.
-        buffer->generation_ = device.Generation();
-        buffer->heard_ = true;
-        SoundDecoder::Instance().Enqueue(buffer);
-    }
+    if (device.IsOpening())
+        device.ConvertWhenOpen(buffer); // start-up goes on; the device hands it over once open
+    else if (device.Open())
+        Hear(buffer, device.Generation());
     return buffer;
+}
+
+void SoundBuffer::Hear(const std::shared_ptr<SoundBuffer>& self, uint32_t generation) {
+    // Converting to the device's rate takes far longer than reading the file: it waits for the
+    // worker, or for the first play.
+    self->generation_ = generation;
+    self->heard_ = true;
+    SoundDecoder::Instance().Enqueue(self);
 }
 
 void SoundBuffer::Convert() const {

@@ -32,6 +32,8 @@ public:
     Mix_Chunk* ChunkFor(uint32_t generation) const;
     /// Converts the samples unless that is done or under way (the decoder's worker calls this).
     void Convert() const;
+    /// Gives `self` samples for the device of `generation` and queues their conversion.
+    static void Hear(const std::shared_ptr<SoundBuffer>& self, uint32_t generation);
 
 private:
     SoundBuffer() = default;

@@ -1,5 +1,6 @@
 #include "engine/platform/audio/WavHeader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -122,6 +123,36 @@ std::optional<WavHeader> WavHeader::Parse(std::span<const uint8_t> bytes, std::s
         return std::nullopt;
     }
     return h;
+}
+
+std::optional<WavHeader> WavHeader::ParseStart(std::span<const uint8_t> start, size_t fileBytes) {
+    const uint8_t* d = start.data();
+    const size_t n = start.size();
+    if (n < 12 || fileBytes < n || std::memcmp(d, "RIFF", 4) != 0 || std::memcmp(d + 8, "WAVE", 4) != 0)
+        return std::nullopt;
+    WavHeader h;
+    bool haveFormat = false;
+    for (size_t pos = 12; pos + 8 <= n;) {
+        size_t size = U32(d + pos + 4);
+        size_t body = pos + 8;
+        if (std::memcmp(d + pos, "fmt ", 4) == 0) {
+            if (body + size > n || !ReadFormat(d + body, size, h, nullptr))
+                return std::nullopt;
+            haveFormat = true;
+        } else if (std::memcmp(d + pos, "data", 4) == 0) {
+            // Plain samples: the data chunk alone says how many frames there are.
+            if (!haveFormat || (h.formatTag != kPcm && h.formatTag != kFloat))
+                return std::nullopt;
+            size_t avail = fileBytes - body;
+            h.dataOffset = body;
+            h.truncated = size > avail;
+            h.frames = std::min(size, avail) / size_t(h.blockAlign);
+            h.dataBytes = size_t(h.frames) * size_t(h.blockAlign);
+            return h;
+        }
+        pos = body + size + (size & 1);
+    }
+    return std::nullopt;
 }
 
 std::optional<WavHeader> WavHeader::ParseFile(const std::string& path, std::string* error) {

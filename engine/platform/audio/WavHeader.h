@@ -34,6 +34,12 @@ struct WavHeader {
     /// and, if `error` is given, says why.
     static std::optional<WavHeader> Parse(std::span<const uint8_t> bytes, std::string* error = nullptr);
 
+    /// The same from a file's first bytes and its size, without reading the samples: for plain
+    /// PCM or float files whose fmt and data chunks begin within `start`. Nothing when the rest of
+    /// the file is needed (a compressed encoding, chunks further on, or no valid header), and the
+    /// caller parses the whole file instead.
+    static std::optional<WavHeader> ParseStart(std::span<const uint8_t> start, size_t fileBytes);
+
     /// Reads and parses a file.
     static std::optional<WavHeader> ParseFile(const std::string& path, std::string* error = nullptr);
 };
