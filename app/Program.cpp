@@ -11,6 +11,7 @@
 #include "engine/core/Automation.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonPrefetch.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Reflection.h"
@@ -205,6 +206,9 @@ int Program::End() {
 }
 
 bool Program::Start() {
+    // The start scene and the main scene it loads are read while the display and fonts start.
+    if (options_.scene.empty())
+        eng::JsonPrefetch::Start({"scenes/Loading.json", "scenes/Mindloom.json"});
     eng::PlatformOptions po;
     po.headless = options_.headless;
     po.width = options_.width;

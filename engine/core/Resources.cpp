@@ -1,5 +1,6 @@
 #include "engine/core/Resources.h"
 
+#include "engine/core/JsonPrefetch.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Template.h"
@@ -84,13 +85,17 @@ std::shared_ptr<Template> Resources::LoadTemplate(const std::string& path,
     auto& c = C();
     if (auto it = c.templates.find(path); it != c.templates.end())
         return it->second;
-    std::string text;
     std::string file = path + ".json";
-    if (!ReadText(file, text))
-        return nullptr;
     Json j;
-    if (!ParseJson(text, file, j))
-        return nullptr;
+    if (auto ahead = JsonPrefetch::Take(file)) {
+        j = std::move(*ahead);
+    } else {
+        std::string text;
+        if (!ReadText(file, text))
+            return nullptr;
+        if (!ParseJson(text, file, j))
+            return nullptr;
+    }
     LoadContext ctx;
     ctx.file = file;
     ctx.loadingStack = stack;

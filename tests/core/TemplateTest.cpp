@@ -1,5 +1,6 @@
 #include "CoreTestUtil.h"
 
+#include "engine/core/JsonPrefetch.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Template.h"
 #include "engine/core/TypeRegistry.h"
@@ -224,4 +225,34 @@ TEST_F(TemplateTest, UnusedAssetsAreReleasedButHeldOnesStay) {
     Resources::UnloadUnusedAssets();
     EXPECT_EQ(Resources::CachedCount(), 1u);
     EXPECT_EQ(Resources::LoadTemplate("a"), held);
+}
+
+TEST_F(TemplateTest, ScenesReadAheadLoadAsReadNowAndBrokenFilesAreStillReported) {
+    WriteAsset("scenes/Main.json", R"({"objects": [{"template": "panels/Outer"}, {"name": "Plain"}]})");
+    WriteAsset("panels/Outer.json", R"({"name": "Outer", "children": [{"template": "panels/Inner"}]})");
+    WriteAsset("panels/Inner.json", R"({"name": "Inner", "components": [{"type": "Piece", "count": 4}]})");
+    WriteAsset("scenes/Broken.json", R"({"objects": [{"template": "panels/Bad"}]})");
+    WriteAsset("panels/Bad.json", R"({"name": )");
+
+    JsonPrefetch::Start({"scenes/Main.json", "scenes/Broken.json"});
+    EXPECT_FALSE(JsonPrefetch::Take("panels/Unknown.json")); // never asked for: no wait, read as usual
+    ASSERT_TRUE(SceneManager::LoadScene("Main"));
+    Frames(1);
+    GameObject* inner = GameObject::Find("Outer/Inner");
+    ASSERT_TRUE(inner);
+    ASSERT_TRUE(inner->GetComponent<Piece>());
+    EXPECT_EQ(inner->GetComponent<Piece>()->count, 4);
+    EXPECT_TRUE(GameObject::Find("Plain"));
+    EXPECT_TRUE(Log::Errors().empty());
+    // Each file is handed out once: the next load reads the file itself.
+    EXPECT_FALSE(JsonPrefetch::Take("scenes/Main.json"));
+
+    SceneManager::LoadScene("Broken");
+    Frames(1);
+    EXPECT_FALSE(GameObject::Find("Bad"));
+    bool reported = false;
+    for (auto& e : Log::Errors())
+        reported = reported || e.find("panels/Bad.json: not valid JSON") != std::string::npos;
+    EXPECT_TRUE(reported);
+    JsonPrefetch::Stop();
 }

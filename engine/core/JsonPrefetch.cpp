@@ -1,0 +1,138 @@
+#include "engine/core/JsonPrefetch.h"
+
+#include "engine/core/JsonText.h"
+#include "engine/core/Resources.h"
+
+#include <condition_variable>
+#include <deque>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <set>
+#include <thread>
+
+namespace eng {
+
+namespace {
+
+constexpr std::streamsize kMaxPrefetchFile = 16 << 20; ///< bigger files are left to the normal load
+
+struct PrefetchState {
+    std::mutex mutex;
+    std::condition_variable ready;
+    std::set<std::string> known;                              ///< found so far, read or not
+    std::map<std::string, std::optional<nlohmann::json>> got; ///< read: the JSON, or none
+    bool done = true;
+    std::thread worker;
+
+    ~PrefetchState() {
+        if (worker.joinable())
+            worker.join();
+    }
+};
+
+PrefetchState& S() {
+    static PrefetchState s;
+    return s;
+}
+
+bool ReadFile(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in)
+        return false;
+    std::streamsize size = in.tellg();
+    if (size < 0 || size > kMaxPrefetchFile)
+        return false;
+    out.assign(static_cast<size_t>(size), '\0');
+    in.seekg(0);
+    return static_cast<bool>(in.read(out.data(), size));
+}
+
+/// The templates a node tree nests ({"template": "panels/Home"} anywhere in it).
+void FindNested(const nlohmann::json& j, std::vector<std::string>& out) {
+    if (j.is_object()) {
+        if (auto t = j.find("template"); t != j.end() && t->is_string())
+            out.push_back(t->get<std::string>() + ".json");
+        for (const auto& v : j)
+            FindNested(v, out);
+    } else if (j.is_array()) {
+        for (const auto& v : j)
+            FindNested(v, out);
+    }
+}
+
+void Run(std::deque<std::string> queue) {
+    PrefetchState& s = S();
+    while (!queue.empty()) {
+        std::string file = queue.front();
+        queue.pop_front();
+        std::optional<nlohmann::json> parsed;
+        std::string text;
+        std::string path = Resources::FilePath(file);
+        nlohmann::json j;
+        if (!path.empty() && ReadFile(path, text) && ParseJsonText(text, j))
+            parsed = std::move(j);
+        std::vector<std::string> nested;
+        if (parsed)
+            FindNested(*parsed, nested);
+        std::lock_guard lock(s.mutex);
+        s.got[file] = std::move(parsed);
+        for (auto& n : nested)
+            if (s.known.insert(n).second)
+                queue.push_back(n);
+        s.ready.notify_all();
+    }
+    std::lock_guard lock(s.mutex);
+    s.done = true;
+    s.ready.notify_all();
+}
+
+} // namespace
+
+void JsonPrefetch::Start(std::vector<std::string> files) {
+    PrefetchState& s = S();
+    std::lock_guard lock(s.mutex);
+    if (!s.done)
+        return;
+    if (s.worker.joinable())
+        s.worker.join();
+    s.known.clear();
+    s.got.clear();
+    std::deque<std::string> queue;
+    for (auto& f : files)
+        if (s.known.insert(f).second)
+            queue.push_back(f);
+    s.done = false;
+    s.worker = std::thread(Run, std::move(queue));
+}
+
+std::optional<nlohmann::json> JsonPrefetch::Take(const std::string& file) {
+    PrefetchState& s = S();
+    std::unique_lock lock(s.mutex);
+    if (!s.known.count(file))
+        return std::nullopt;
+    s.ready.wait(lock, [&] { return s.got.count(file) || s.done; });
+    auto it = s.got.find(file);
+    if (it == s.got.end())
+        return std::nullopt;
+    std::optional<nlohmann::json> out = std::move(it->second);
+    s.got.erase(it);
+    s.known.erase(file); // handed out once: a later load reads the file again
+    return out;
+}
+
+void JsonPrefetch::Stop() {
+    PrefetchState& s = S();
+    std::thread worker;
+    {
+        std::lock_guard lock(s.mutex);
+        worker.swap(s.worker);
+    }
+    if (worker.joinable())
+        worker.join();
+    std::lock_guard lock(s.mutex);
+    s.known.clear();
+    s.got.clear();
+}
+
+} // namespace eng
