@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <sys/mman.h>
 
 namespace eng {
 
@@ -36,7 +37,17 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateOffscreen(int width, int heigh
         Log::Error("Bad offscreen size ", width, "x", height);
         return nullptr;
     }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    // Fresh pages are zero and come in as drawing first touches them: a headless run, which draws
+    // only for a screenshot, never pays for the whole canvas.
+    size_t bytes = size_t(width) * size_t(height) * 4;
+    void* mapped = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) {
+        Log::Error("Cannot create the offscreen surface: no memory for ", width, "x", height);
+        return nullptr;
+    }
+    std::shared_ptr<void> pixels(mapped, [bytes](void* p) { munmap(p, bytes); });
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(mapped, width, height, 32, width * 4, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) {
         Log::Error("Cannot create the offscreen surface: ", SDL_GetError());
         return nullptr;
@@ -47,7 +58,9 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateOffscreen(int width, int heigh
         SDL_FreeSurface(surface);
         return nullptr;
     }
-    return std::unique_ptr<RenderDevice>(new RenderDevice(renderer, nullptr, surface, isScreen));
+    auto device = std::unique_ptr<RenderDevice>(new RenderDevice(renderer, nullptr, surface, isScreen));
+    device->surfacePixels_ = std::move(pixels);
+    return device;
 }
 
 std::unique_ptr<RenderDevice> RenderDevice::CreateForWindow(SDL_Window* window, bool vsync) {
@@ -87,6 +100,7 @@ RenderDevice::~RenderDevice() {
     SDL_DestroyRenderer(renderer_);
     if (surface_)
         SDL_FreeSurface(surface_);
+    surfacePixels_.reset(); // after the surface that points into them
 }
 
 bool RenderDevice::RefreshOutput() {

@@ -164,7 +164,8 @@ private:
 
     SDL_Renderer* renderer_ = nullptr;
     SDL_Window* window_ = nullptr;
-    SDL_Surface* surface_ = nullptr; ///< offscreen target, owned
+    SDL_Surface* surface_ = nullptr;      ///< offscreen target, owned
+    std::shared_ptr<void> surfacePixels_; ///< the offscreen target's pixels, owned
     std::shared_ptr<int> alive_;
     GameView view_;
     std::vector<Rect> clips_;
