@@ -100,7 +100,7 @@ std::shared_ptr<Template> Resources::LoadTemplate(const std::string& path,
     ctx.file = file;
     ctx.loadingStack = stack;
     ctx.loadingStack.push_back(path);
-    auto t = Template::Compile(j, ctx);
+    auto t = Template::Compile(std::move(j), ctx);
     if (t)
         c.templates[path] = t;
     return t;

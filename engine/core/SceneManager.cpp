@@ -52,14 +52,14 @@ bool SceneManager::Read(const std::string& name, std::vector<std::shared_ptr<Tem
             return false;
         }
     bool ok = true;
-    const Json& objs = j["objects"];
+    Json& objs = j["objects"];
     for (size_t i = 0; i < objs.size(); ++i) {
         LoadContext ctx;
         ctx.file = file;
         ctx.loadingStack.push_back("scenes/" + name);
         LoadContext::Scope a(ctx, "objects");
         LoadContext::Scope b(ctx, std::to_string(i));
-        auto t = Template::Compile(objs[i], ctx);
+        auto t = Template::Compile(std::move(objs[i]), ctx);
         if (t)
             out.push_back(t);
         else

@@ -82,7 +82,10 @@ std::shared_ptr<Template> Template::Parse(const std::string& text, const std::st
     Json j;
     if (!ParseJson(text, file, j))
         return nullptr;
-    return Compile(j, file);
+    LoadContext ctx;
+    ctx.file = file;
+    ctx.loadingStack.push_back(file);
+    return Compile(std::move(j), ctx);
 }
 
 std::shared_ptr<Template> Template::Compile(const Json& root, const std::string& file) {
@@ -93,6 +96,10 @@ std::shared_ptr<Template> Template::Compile(const Json& root, const std::string&
 }
 
 std::shared_ptr<Template> Template::Compile(const Json& root, LoadContext& ctx) {
+    return Compile(Json(root), ctx);
+}
+
+std::shared_ptr<Template> Template::Compile(Json&& root, LoadContext& ctx) {
     auto t = std::shared_ptr<Template>(new Template());
     t->file_ = ctx.file;
     if (!root.is_object()) {
@@ -102,7 +109,7 @@ std::shared_ptr<Template> Template::Compile(const Json& root, LoadContext& ctx) 
     // Pass 1: the node tree (names, types, nested templates), so paths resolve in pass 2.
     if (!t->Build(root, -1, ctx) || ctx.errors > 0)
         return nullptr;
-    t->source_ = root;
+    t->source_ = std::move(root); // a file's JSON is kept, not copied
     return t;
 }
 

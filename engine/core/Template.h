@@ -24,6 +24,8 @@ public:
     /// Parses and compiles text; a JSON syntax error is logged with its byte position.
     static std::shared_ptr<Template> Parse(const std::string& text, const std::string& file);
     static std::shared_ptr<Template> Compile(const Json& root, LoadContext& parentCtx);
+    /// The same, keeping `root` itself rather than a copy of it.
+    static std::shared_ptr<Template> Compile(Json&& root, LoadContext& parentCtx);
 
     /// Builds a fresh instance under `parent` (a scene root when null). The root keeps the template's
     /// local pose; Awake/OnEnable run once the whole instance is assembled, if it is active.
