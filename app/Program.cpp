@@ -179,8 +179,10 @@ bool Program::Step() {
         if (auto home = eng::Automation::Fact("home"); home && *home == true)
             frameLog_.Home(end);
     }
-    if (!options_.headless && eng::Time::targetFrameRate > 0 && !eng::FrameLoop::PacedByHost()) {
-        // Vsync usually paces us; without it, sleep off the rest of the frame.
+    if (!options_.headless && eng::Time::targetFrameRate > 0 && !eng::FrameLoop::PacedByHost() &&
+        !eng::SceneManager::IsLoading()) {
+        // Vsync usually paces us; without it, sleep off the rest of the frame. While a scene comes
+        // in, the next frame starts at once: the player waits for the scene, not for the pacing.
         double spare = 1.0 / eng::Time::targetFrameRate - (platform_->Seconds() - now);
         if (spare > 0.001)
             eng::Platform::Sleep(spare);

@@ -20,6 +20,7 @@ struct Pending {
 struct State {
     std::string active;
     std::vector<Pending> pending;
+    bool arrived = false; ///< a scene came in at the end of this frame
     bool hooked = false;
 };
 State& S() {
@@ -73,6 +74,10 @@ bool SceneManager::Validate(const std::string& name) {
     return Read(name, roots);
 }
 
+bool SceneManager::IsLoading() {
+    return !S().pending.empty() || S().arrived;
+}
+
 void SceneManager::EnsureHook() {
     if (S().hooked)
         return;
@@ -104,6 +109,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
 
 void SceneManager::Tick() {
     auto& s = S();
+    s.arrived = false;
     if (s.pending.empty())
         return;
     Pending& p = s.pending.front();
@@ -129,6 +135,7 @@ void SceneManager::Tick() {
         t->Instantiate(nullptr);
     done.op->progress = 1;
     done.op->isDone = true;
+    s.arrived = true;
 }
 
 const std::string& SceneManager::ActiveSceneName() {
@@ -137,6 +144,7 @@ const std::string& SceneManager::ActiveSceneName() {
 
 void SceneManager::Reset() {
     S().pending.clear();
+    S().arrived = false;
     S().active.clear();
 }
 

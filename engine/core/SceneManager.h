@@ -26,6 +26,9 @@ public:
     static bool LoadScene(const std::string& name);
     static std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
     static const std::string& ActiveSceneName();
+    /// True while a scene switch is under way (read, held back or about to come in), and in the
+    /// frame the new scene came in: its first frame follows at once.
+    static bool IsLoading();
 
     /// Checks a scene file without loading it (validator).
     static bool Validate(const std::string& name);

@@ -193,16 +193,22 @@ TEST_F(TemplateTest, ScenesLoadAsyncHoldAtNinetyPercentAndKeepSurvivors) {
     Frames(1);
     ASSERT_TRUE(GameObject::Find("OnlyA"));
     GameObject::New("keeper")->DontDestroyOnLoad();
+    Frames(1);
+    EXPECT_FALSE(SceneManager::IsLoading());
 
     auto op = SceneManager::LoadSceneAsync("B");
     op->allowSceneActivation = false;
     Frames(3);
     EXPECT_FLOAT_EQ(op->progress, 0.9f);
     EXPECT_FALSE(op->isDone);
+    EXPECT_TRUE(SceneManager::IsLoading()); // held back
     EXPECT_TRUE(GameObject::Find("OnlyA"));
     op->allowSceneActivation = true;
     Frames(1);
     EXPECT_TRUE(op->isDone);
+    EXPECT_TRUE(SceneManager::IsLoading()); // its first frame is still to come
+    Frames(1);
+    EXPECT_FALSE(SceneManager::IsLoading());
     EXPECT_EQ(GameObject::Find("OnlyA"), nullptr);
     EXPECT_TRUE(GameObject::Find("OnlyB"));
     EXPECT_TRUE(GameObject::Find("keeper"));
