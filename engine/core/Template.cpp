@@ -181,18 +181,19 @@ bool Template::Build(const Json& root, int, LoadContext& ctx) {
                 ok = false;
                 continue;
             }
-            // Copy the nested tree; its references stay relative to its own root.
+            // Copy the nested tree (its compiled fields are shared, not copied); its references stay
+            // relative to its own root.
             for (size_t i = 0; i < inner->nodes_.size(); ++i) {
                 Node copy = inner->nodes_[i];
                 copy.parent = i == 0 ? it.parent : copy.parent + index;
                 copy.base += index;
                 if (i == 0 && !n.name.empty())
                     copy.name = n.name;
-                nodes_.push_back(copy);
                 LoadContext::NodeInfo info{copy.name, copy.parent, {}};
                 for (auto& c : copy.components)
                     info.types.push_back(c.type);
-                ctx.nodes.push_back(info);
+                nodes_.push_back(std::move(copy));
+                ctx.nodes.push_back(std::move(info));
             }
             Node& r = nodes_[index];
             if (!ReadNodePose(j, ctx, r.position, r.rotation, r.scale, r.active, r.layer))
@@ -286,8 +287,10 @@ bool Template::CompileComponents(const Json& j, int index, LoadContext& ctx) {
                 ok = false;
             }
         }
-        if (!cc.type->compile(c, ctx, cc.appliers))
+        auto appliers = std::make_shared<std::vector<Applier<Component>>>();
+        if (!cc.type->compile(c, ctx, *appliers))
             ok = false;
+        cc.appliers = std::move(appliers);
         nodes_[index].components.push_back(std::move(cc));
     }
     return ok;
@@ -338,7 +341,7 @@ GameObject* Template::Instantiate(GameObject* parent) const {
         ic.base = nodes_[i].base;
         auto& comps = ic.objects[i]->components_;
         for (size_t k = 0; k < nodes_[i].components.size(); ++k)
-            for (auto& a : nodes_[i].components[k].appliers)
+            for (auto& a : *nodes_[i].components[k].appliers)
                 a(*comps[k], ic);
     }
     GameObject* root = ic.objects[0];

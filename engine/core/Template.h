@@ -43,7 +43,8 @@ private:
     struct CompiledComponent {
         const ComponentType* type = nullptr;
         bool enabled = true;
-        std::vector<Applier<Component>> appliers;
+        /// Shared by every template that nests this one: compiled once, never changed.
+        std::shared_ptr<const std::vector<Applier<Component>>> appliers;
     };
     struct Node {
         std::string name;
