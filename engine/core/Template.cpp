@@ -5,6 +5,8 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 
+#include <optional>
+
 namespace eng {
 
 namespace {
@@ -133,19 +135,10 @@ bool Template::Build(const Json& root, int, LoadContext& ctx) {
             ctx.Error("template too large or too deep");
             return false;
         }
-        // Scope to this node's JSON path.
-        std::vector<std::unique_ptr<LoadContext::Scope>> scopes;
-        if (!it.path.empty()) {
-            size_t start = 1;
-            while (start <= it.path.size()) {
-                size_t end = it.path.find('/', start);
-                if (end == std::string::npos)
-                    end = it.path.size();
-                scopes.push_back(
-                    std::make_unique<LoadContext::Scope>(ctx, it.path.substr(start, end - start)));
-                start = end + 1;
-            }
-        }
+        // Scope to this node's JSON path, as one segment: error texts read the same.
+        std::optional<LoadContext::Scope> scope;
+        if (!it.path.empty())
+            scope.emplace(ctx, it.path.substr(1));
         if (!j.is_object()) {
             ctx.Error("expected an object node");
             ok = false;
