@@ -30,6 +30,8 @@ FrameLog::~FrameLog() {
     std::FILE* f = std::fopen(file_.c_str(), "w");
     if (!f)
         return;
+    std::fprintf(f, "main %lld\n", static_cast<long long>(started_));
+    std::fprintf(f, "display %lld\n", static_cast<long long>(display_));
     std::fprintf(f, "home %lld\n", static_cast<long long>(home_));
     for (const Entry& e : frames_) {
         if (e.level)
@@ -44,6 +46,11 @@ int64_t FrameLog::Now() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
+}
+
+void FrameLog::Display(int64_t when) {
+    if (!display_)
+        display_ = when;
 }
 
 void FrameLog::Home(int64_t when) {

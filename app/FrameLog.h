@@ -16,6 +16,8 @@ public:
 
     bool Enabled() const { return !file_.empty(); }
     static int64_t Now();
+    /// The display (window and renderer, or the offscreen canvas) is ready.
+    void Display(int64_t when);
     /// The home screen became interactive at the end of the frame that ended at `when`.
     void Home(int64_t when);
     /// One frame's work (scenario step, engine step, drawing and present; not the pacing sleep).
@@ -29,6 +31,8 @@ private:
         long rssKb; ///< only on frames that start a level
     };
     std::string file_;
+    int64_t started_ = Now(); ///< the program's own code began (made once its options are read)
+    int64_t display_ = 0;
     int64_t home_ = 0;
     std::vector<Entry> frames_;
 };

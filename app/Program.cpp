@@ -223,6 +223,7 @@ bool Program::Start() {
                      why.c_str());
         return false;
     }
+    frameLog_.Display(FrameLog::Now());
     if (!options_.headless)
         eng::AudioDevice::Instance().OpenInBackground(); // the first sound waits for it
     eng::RenderSystem::Get().SetDevice(&platform_->Device());

@@ -31,6 +31,7 @@ long ResidentKb() {
 } // namespace
 
 int main(int argc, char** argv) {
+    long long started = Now();
     bool headless = false;
     long frames = 1;
     for (int i = 1; i < argc; ++i) {
@@ -63,6 +64,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "minimal: %s\n", SDL_GetError());
         return 1;
     }
+    long long display = Now();
     long long first = 0;
     std::vector<long long> work;
     work.reserve(static_cast<size_t>(frames));
@@ -87,7 +89,7 @@ int main(int argc, char** argv) {
     long rss = ResidentKb();
     if (const char* file = std::getenv("MINDLOOM_PERF_LOG")) {
         if (std::FILE* f = std::fopen(file, "w")) {
-            std::fprintf(f, "home %lld\n", first);
+            std::fprintf(f, "main %lld\ndisplay %lld\nhome %lld\n", started, display, first);
             for (long long w : work)
                 std::fprintf(f, "frame %lld\n", w);
             std::fprintf(f, "rss %ld\n", rss);

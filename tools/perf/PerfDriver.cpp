@@ -35,7 +35,7 @@ long long Now() {
 }
 
 struct Log {
-    long long home = 0;
+    long long main = 0, display = 0, home = 0;
     struct Frame {
         long long work;
         int level;
@@ -51,6 +51,8 @@ struct Run {
     Log log;
     double WallMs() const { return (exited - spawned) / 1e6; }
     double HomeMs() const { return log.home ? (log.home - spawned) / 1e6 : 0; }
+    double MainMs() const { return log.main ? (log.main - spawned) / 1e6 : 0; }
+    double DisplayMs() const { return log.display ? (log.display - spawned) / 1e6 : 0; }
 };
 
 std::string tmp;
@@ -63,6 +65,10 @@ Log ReadLog(const std::string& file) {
     while (in >> word) {
         if (word == "home") {
             in >> log.home;
+        } else if (word == "main") {
+            in >> log.main;
+        } else if (word == "display") {
+            in >> log.display;
         } else if (word == "frame") {
             Log::Frame f{0, 0, 0};
             in >> f.work;
@@ -280,17 +286,35 @@ int main(int argc, char** argv) {
     // Each pair runs back to back, so a busy moment of the machine weighs on both sides alike.
     std::vector<double> gHeadWalls, mHeadWalls, gWinWalls, mWinWalls, gHeadHomes, mHeadHomes, gWinHomes,
         mWinHomes;
+    // Where start-up goes: the program's code reached, the display ready, the home screen (or the
+    // minimal program's first present).
+    struct Phases {
+        std::vector<double> main, display;
+        void Add(const Run& r) {
+            main.push_back(r.MainMs());
+            display.push_back(r.DisplayMs());
+        }
+        std::string Text(double home) const {
+            return Ms(Median(main)) + " / " + Ms(Median(display)) + " / " + Ms(home);
+        }
+    } gHeadPhases, mHeadPhases, gWinPhases, mWinPhases;
     for (int i = 0; i < repeats; ++i) {
         gHeadWalls.push_back(Game({"--frames", "1"}, false).WallMs());
         Run m = Minimal({}, false);
         mHeadWalls.push_back(m.WallMs());
         mHeadHomes.push_back(m.HomeMs());
+        mHeadPhases.Add(m);
         gWinWalls.push_back(Game({"--frames", "1"}, true).WallMs());
         m = Minimal({}, true);
         mWinWalls.push_back(m.WallMs());
         mWinHomes.push_back(m.HomeMs());
-        gHeadHomes.push_back(Game({"--scenario", homeOnly}, false).HomeMs());
-        gWinHomes.push_back(Game({"--scenario", homeOnly}, true).HomeMs());
+        mWinPhases.Add(m);
+        Run g = Game({"--scenario", homeOnly}, false);
+        gHeadHomes.push_back(g.HomeMs());
+        gHeadPhases.Add(g);
+        g = Game({"--scenario", homeOnly}, true);
+        gWinHomes.push_back(g.HomeMs());
+        gWinPhases.Add(g);
     }
     double gHeadWall = Median(gHeadWalls), mHeadWall = Median(mHeadWalls), gWinWall = Median(gWinWalls),
            mWinWall = Median(mWinWalls), gHeadHome = Median(gHeadHomes), mHeadHome = Median(mHeadHomes),
@@ -357,6 +381,10 @@ int main(int argc, char** argv) {
         gHeadHome / mHeadHome, std::string("<= 1.5x: ") + Met(gHeadHome <= 1.5 * mHeadHome));
     Row("windowed, process start to home interactive", Ms(gWinHome), Ms(mWinHome) + " 1st present",
         gWinHome / mWinHome, std::string("<= 1.5x: ") + Met(gWinHome <= 1.5 * mWinHome));
+    Row("headless start-up: main / display / home", gHeadPhases.Text(gHeadHome), mHeadPhases.Text(mHeadHome),
+        0, "");
+    Row("windowed start-up: main / display / home", gWinPhases.Text(gWinHome), mWinPhases.Text(mWinHome), 0,
+        "");
     double homeP50 = Median(w.homeFrames), homeP99 = Percentile(w.homeFrames, 0.99);
     Row("windowed frame work, home screen, p50", Ms(homeP50), Ms(refP50), homeP50 / refP50,
         std::string("<= 1.5x: ") + Met(homeP50 <= 1.5 * refP50));
