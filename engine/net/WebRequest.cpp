@@ -3,6 +3,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/net/CurlLibrary.h"
+#include "engine/net/HttpUrl.h"
 #include "engine/net/MainThread.h"
 
 #include <algorithm>
@@ -35,33 +36,8 @@ struct CurlText {
 using EasyHandle = std::unique_ptr<CURL, EasyDeleter>;
 using MultiHandle = std::unique_ptr<CURLM, MultiDeleter>;
 
-std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
-    return s;
-}
-
-/// The URL's host, empty when it is not an http or https URL, read without libcurl so the main
-/// thread can refuse a request at once; the worker reads it again with libcurl's own parser.
-std::string QuickHttpHost(const std::string& url) {
-    auto colon = url.find("://");
-    if (colon == std::string::npos)
-        return {};
-    std::string scheme = Lower(url.substr(0, colon));
-    if (scheme != "http" && scheme != "https")
-        return {};
-    std::string authority = url.substr(colon + 3, url.find_first_of("/?#", colon + 3) - (colon + 3));
-    if (auto at = authority.rfind('@'); at != std::string::npos)
-        authority.erase(0, at + 1);
-    std::string host;
-    if (!authority.empty() && authority[0] == '[')
-        host = authority.substr(0, authority.find(']') + 1); // "[::1]", as libcurl gives it
-    else
-        host = authority.substr(0, authority.find(':'));
-    return Lower(host);
-}
-
 /// The URL's host by libcurl, empty when it is not an http or https URL.
-std::string HttpHost(const std::string& url) {
+std::string CurlHost(const std::string& url) {
     const CurlLibrary& curl = Curl();
     std::unique_ptr<CURLU, UrlDeleter> u(curl.url());
     if (!u || curl.url_set(u.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK)
@@ -70,18 +46,14 @@ std::string HttpHost(const std::string& url) {
     if (curl.url_get(u.get(), CURLUPART_SCHEME, &raw, 0) != CURLUE_OK)
         return {};
     std::unique_ptr<char, CurlText> scheme(raw);
-    std::string s = Lower(scheme.get());
+    std::string s = HttpUrl::Lower(scheme.get());
     if (s != "http" && s != "https")
         return {};
     raw = nullptr;
     if (curl.url_get(u.get(), CURLUPART_HOST, &raw, 0) != CURLUE_OK)
         return {};
     std::unique_ptr<char, CurlText> host(raw);
-    return Lower(host.get());
-}
-
-bool IsLoopback(const std::string& host) {
-    return host == "localhost" || host.rfind("127.", 0) == 0 || host == "[::1]" || host == "::1";
+    return HttpUrl::Lower(host.get());
 }
 
 } // namespace
@@ -126,7 +98,7 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
         std::string value = line.substr(colon + 1);
         auto first = value.find_first_not_of(" \t");
         auto last = value.find_last_not_of(" \t\r\n");
-        s->result.headers[Lower(line.substr(0, colon))] =
+        s->result.headers[HttpUrl::Lower(line.substr(0, colon))] =
             first == std::string::npos ? std::string() : value.substr(first, last - first + 1);
     }
     return n;
@@ -201,7 +173,7 @@ void Run(std::shared_ptr<WebRequest::State> s, std::string url, std::string host
     EasyHandle easy;
     if (!curl) {
         r.error = "libcurl cannot be used: " + CurlLibrary::Error();
-    } else if (HttpHost(url) != host) {
+    } else if (CurlHost(url) != host) {
         r.error = "not an http or https URL: " + url;
     } else {
         easy.reset(curl->easy_init());
@@ -258,10 +230,11 @@ std::shared_ptr<WebRequest> WebRequest::Get(const std::string& url, Options opti
         s.done.store(true, std::memory_order_release);
         return req;
     };
-    std::string host = QuickHttpHost(url);
+    // Judged here without libcurl, so a refusal comes at once; the worker checks again with it.
+    std::string host = HttpUrl::Host(url);
     if (host.empty())
         return fail(url.empty() ? "no URL" : "not an http or https URL: " + url);
-    if (!IsLoopback(host) && !Application::IsNetworkReachable())
+    if (!HttpUrl::IsLoopback(host) && !Application::IsNetworkReachable())
         return fail("network unreachable");
 
     long timeoutMs = static_cast<long>(std::clamp(options.timeoutSeconds, 0.05, 600.0) * 1000);

@@ -1,5 +1,6 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/net/HttpUrl.h"
 #include "engine/net/MainThread.h"
 #include "engine/net/WebRequest.h"
 
@@ -16,34 +17,6 @@ namespace eng {
 
 namespace {
 
-std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
-    return s;
-}
-
-/// The URL's host, empty when it is not an http or https URL.
-std::string HttpHost(const std::string& url) {
-    auto colon = url.find("://");
-    if (colon == std::string::npos)
-        return {};
-    std::string scheme = Lower(url.substr(0, colon));
-    if (scheme != "http" && scheme != "https")
-        return {};
-    std::string rest = url.substr(colon + 3);
-    rest = rest.substr(0, rest.find_first_of("/?#"));
-    if (auto at = rest.rfind('@'); at != std::string::npos)
-        rest = rest.substr(at + 1);
-    if (!rest.empty() && rest[0] == '[') {
-        auto close = rest.find(']');
-        return close == std::string::npos ? std::string() : Lower(rest.substr(0, close + 1));
-    }
-    return Lower(rest.substr(0, rest.find(':')));
-}
-
-bool IsLoopback(const std::string& host) {
-    return host == "localhost" || host.rfind("127.", 0) == 0 || host == "[::1]" || host == "::1";
-}
-
 void ParseHeaders(const std::string& raw, std::map<std::string, std::string>& out) {
     size_t pos = 0;
     while (pos < raw.size() && out.size() < 100) {
@@ -56,7 +29,7 @@ void ParseHeaders(const std::string& raw, std::map<std::string, std::string>& ou
         std::string value = line.substr(colon + 1);
         auto first = value.find_first_not_of(" \t");
         auto last = value.find_last_not_of(" \t\r\n");
-        out[Lower(line.substr(0, colon))] =
+        out[HttpUrl::Lower(line.substr(0, colon))] =
             first == std::string::npos ? std::string() : value.substr(first, last - first + 1);
     }
 }
@@ -129,10 +102,10 @@ std::shared_ptr<WebRequest> WebRequest::Get(const std::string& url, Options opti
         s.End();
         return req;
     };
-    std::string host = HttpHost(url);
+    std::string host = HttpUrl::Host(url);
     if (host.empty())
         return fail(url.empty() ? "no URL" : "not an http or https URL: " + url);
-    if (!IsLoopback(host) && !Application::IsNetworkReachable())
+    if (!HttpUrl::IsLoopback(host) && !Application::IsNetworkReachable())
         return fail("network unreachable");
 
     emscripten_fetch_attr_t attr;
