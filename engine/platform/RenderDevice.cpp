@@ -117,6 +117,7 @@ void RenderDevice::BeginFrame(Color clear, Color bars) {
     if (!uploads_.empty())
         UploadToAtlas();
     drawCalls_ = 0;
+    hiddenRects_ = 0;
     clips_.clear();
     clippedOut_ = false;
     clearColor_ = clear;
@@ -342,6 +343,7 @@ void RenderDevice::BatchQuad(float left, float top, float right, float bottom, C
     SDL_Color c{Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a)};
     u0 = m.ou + u0 * m.su, u1 = m.ou + u1 * m.su, v0 = m.ov + v0 * m.sv, v1 = m.ov + v1 * m.sv;
     int base = int(batchVertices_.size());
+    batchRects_.push_back({base, int(batchIndices_.size()), left, top, right, bottom});
     batchVertices_.push_back(SDL_Vertex{SDL_FPoint{left, top}, c, SDL_FPoint{u0, v0}});
     batchVertices_.push_back(SDL_Vertex{SDL_FPoint{right, top}, c, SDL_FPoint{u1, v0}});
     batchVertices_.push_back(SDL_Vertex{SDL_FPoint{right, bottom}, c, SDL_FPoint{u1, v1}});
@@ -350,7 +352,49 @@ void RenderDevice::BatchQuad(float left, float top, float right, float bottom, C
         batchIndices_.push_back(base + i);
 }
 
+void RenderDevice::HideUnder(float left, float top, float right, float bottom) {
+    // Whatever lies under an opaque fill is replaced by it, whatever was drawn between: the pixels
+    // of a covered rectangle would be shaded for nothing.
+    for (BatchedRect& q : batchRects_) {
+        if (q.right <= q.left || q.right <= left || q.left >= right || q.bottom <= top || q.top >= bottom)
+            continue;
+        bool acrossX = left <= q.left && right >= q.right, acrossY = top <= q.top && bottom >= q.bottom;
+        float l = q.left, t = q.top, r = q.right, b = q.bottom;
+        if (acrossX && acrossY) {
+            for (int i = 0; i < 6; ++i)
+                batchIndices_[size_t(q.index + i)] = q.vertex; // nothing left: a point draws no pixel
+            q.right = q.left;
+            ++hiddenRects_;
+            continue;
+        }
+        if (acrossX && top <= t)
+            t = bottom;
+        else if (acrossX && bottom >= b)
+            b = top;
+        else if (acrossY && left <= l)
+            l = right;
+        else if (acrossY && right >= r)
+            r = left;
+        else
+            continue; // the rest would not be one rectangle
+        // The uv of the part left over, from the quad's own straight mapping.
+        SDL_Vertex* v = &batchVertices_[size_t(q.vertex)];
+        const float u0 = v[0].tex_coord.x, u1 = v[1].tex_coord.x, v0 = v[0].tex_coord.y,
+                    v1 = v[3].tex_coord.y;
+        auto u = [&](float x) { return u0 + (u1 - u0) * ((x - q.left) / (q.right - q.left)); };
+        auto w = [&](float y) { return v0 + (v1 - v0) * ((y - q.top) / (q.bottom - q.top)); };
+        const float nu0 = u(l), nu1 = u(r), nv0 = w(t), nv1 = w(b);
+        v[0].position = {l, t}, v[0].tex_coord = {nu0, nv0};
+        v[1].position = {r, t}, v[1].tex_coord = {nu1, nv0};
+        v[2].position = {r, b}, v[2].tex_coord = {nu1, nv1};
+        v[3].position = {l, b}, v[3].tex_coord = {nu0, nv1};
+        q.left = l, q.top = t, q.right = r, q.bottom = b;
+        ++hiddenRects_;
+    }
+}
+
 void RenderDevice::Flush() {
+    batchRects_.clear();
     if (batchIndices_.empty()) {
         batchTexture_ = {};
         return;
@@ -403,6 +447,8 @@ void RenderDevice::FillPixels(int left, int top, int right, int bottom, Color co
         }
         // Blending an opaque colour gives the colour itself, so opaque fills join the batch too.
         UvMap m = BatchFor(nullptr, float(right - left) * float(bottom - top));
+        if (alpha == 255)
+            HideUnder(float(left), float(top), float(right), float(bottom));
         BatchQuad(float(left), float(top), float(right), float(bottom), color, 0, 0, 0, 0, m);
         return;
     }

@@ -113,6 +113,8 @@ public:
 
     /// Draw calls issued since BeginFrame.
     int DrawCalls() const { return drawCalls_; }
+    /// Batched rectangles dropped or cut since BeginFrame because a later opaque fill covers them.
+    int HiddenRects() const { return hiddenRects_; }
 
     /// Batched drawing gathers consecutive fills, copies and geometry that share a texture into one
     /// draw call. On for window devices, where each call costs the graphics driver far more than its
@@ -148,6 +150,10 @@ private:
     /// Adds a quad in output pixels (y down) with uv corners to the batch.
     void BatchQuad(float left, float top, float right, float bottom, Color color, float u0, float v0,
                    float u1, float v1, const UvMap& map);
+    /// An opaque fill of the output rectangle is about to join the batch: what of the batch's
+    /// rectangles it covers can never be seen, so it is dropped, or cut off where it leaves one
+    /// rectangle.
+    void HideUnder(float left, float top, float right, float bottom);
     /// Draws what the batch holds.
     void Flush();
     /// Clears the output as BeginFrame asked; batched frames wait for their first draw, which may
@@ -180,6 +186,14 @@ private:
     Texture batchTexture_;
     std::vector<SDL_Vertex> batchVertices_;
     std::vector<int> batchIndices_;
+    /// The batch's axis-aligned quads (as BatchQuad made them), in output pixels.
+    struct BatchedRect {
+        int vertex; ///< first of its four vertices
+        int index;  ///< first of its six indices
+        float left, top, right, bottom;
+    };
+    std::vector<BatchedRect> batchRects_;
+    int hiddenRects_ = 0;
     bool isScreen_ = true;
     std::shared_ptr<TextureAtlas> atlas_;
     Texture atlasTexture_;
