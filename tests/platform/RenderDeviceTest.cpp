@@ -494,6 +494,50 @@ TEST(RenderDeviceBatching, OpaqueFillsHideWhatTheyCoverWithoutChangingThePicture
          0,
          0,
          {{15, 15}, {35, 35}, {55, 55}}},
+        {"flat bands over the whole view: the first becomes the clear",
+         [&](RenderDevice& d) {
+             Mesh sky, ground;
+             MeshBuilder::AddRect(sky, {-20, 60.5f, 130, 120}, light);
+             MeshBuilder::AddRect(ground, {-20, -30, 130, 90.5f}, dark);
+             d.DrawMesh(sky);
+             d.DrawMesh(ground);
+             d.FillRect({10, 50, 20, 20}, kRed);
+         },
+         1,
+         1,
+         {{45, 100}, {45, 30}, {45, 61}, {45, 60}, {15, 55}, {45, 159}}},
+        {"filled bands over the whole view: the first becomes the clear",
+         [&](RenderDevice& d) {
+             d.FillRect({-5, -5, 100, 90}, dark);
+             d.FillRect({-5, 85, 100, 80}, light);
+             d.FillRect({10, 80, 20, 20}, half);
+         },
+         1,
+         1,
+         {{45, 100}, {45, 30}, {45, 85}, {45, 84}, {15, 82}}},
+        {"flat bands that end on the view's edge are left alone", // the software renderer may miss the edge
+                                                                  // row
+         [&](RenderDevice& d) {
+             Mesh sky, ground;
+             MeshBuilder::AddRect(sky, {0, 60, 90, 100}, light);
+             MeshBuilder::AddRect(ground, {0, 0, 90, 60}, dark);
+             d.DrawMesh(sky);
+             d.DrawMesh(ground);
+         },
+         0,
+         0,
+         {{45, 100}, {45, 30}, {0, 0}, {89, 159}}},
+        {"flat bands with a gap between them leave the clear",
+         [&](RenderDevice& d) {
+             Mesh sky, ground;
+             MeshBuilder::AddRect(sky, {0, 70, 90, 90}, light);
+             MeshBuilder::AddRect(ground, {0, 0, 90, 60}, dark);
+             d.DrawMesh(sky);
+             d.DrawMesh(ground);
+         },
+         0,
+         0,
+         {{45, 100}, {45, 30}, {45, 65}}},
         {"a translucent fill hides nothing",
          [&](RenderDevice& d) {
              d.FillRect({10, 10, 30, 30}, kGreen);
