@@ -56,10 +56,25 @@ struct WebRequest::State {
 
 namespace {
 
+/// Frees a fetch at the start of the next frame: the browser's request may still write to it after
+/// the callback that ended it returns.
+void CloseLater(emscripten_fetch_t* fetch) {
+    fetch->userData = nullptr;
+    MainThread::Post([fetch] { emscripten_fetch_close(fetch); });
+}
+
+/// Gives up a fetch still under way: it runs on to its end and is freed then. Closing it now would
+/// free it while the browser's request, stopped or not, still writes its state into it.
+void Abandon(emscripten_fetch_t* fetch) {
+    fetch->userData = nullptr;
+}
+
 void Finished(emscripten_fetch_t* fetch) {
     auto* s = static_cast<WebRequest::State*>(fetch->userData);
-    if (!s || s->fetch != fetch)
-        return; // closed by Abort: the request has already ended
+    if (!s || s->fetch != fetch) {
+        CloseLater(fetch); // given up: the request has already ended
+        return;
+    }
     s->fetch = nullptr;
     if (!s->done) {
         auto& r = s->result;
@@ -81,8 +96,7 @@ void Finished(emscripten_fetch_t* fetch) {
         }
         s->End();
     }
-    // Closing from its own callback is allowed once the fetch is done.
-    emscripten_fetch_close(fetch);
+    CloseLater(fetch);
 }
 
 } // namespace
@@ -144,7 +158,7 @@ void WebRequest::WaitHeadless() const {
     std::snprintf(why, sizeof why, "no reply within %g s", s.waitSeconds);
     if (emscripten_fetch_t* f = s.fetch) {
         s.fetch = nullptr;
-        emscripten_fetch_close(f);
+        Abandon(f);
     }
     s.result = Result{};
     s.result.error = why;
@@ -164,8 +178,8 @@ void WebRequest::Abort() {
         return;
     s.aborted = true;
     if (emscripten_fetch_t* f = s.fetch) {
-        s.fetch = nullptr; // its error callback, called by the close, then sees it is ours
-        emscripten_fetch_close(f);
+        s.fetch = nullptr;
+        Abandon(f);
     }
     s.result = Result{};
     s.result.error = "aborted";
