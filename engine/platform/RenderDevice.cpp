@@ -26,6 +26,33 @@ SDL_Texture* Native(const Texture* t) {
     return t && t->Get() ? t->Get()->Live() : nullptr;
 }
 
+/// Four vertices of one colour at the corners of an axis-aligned rectangle, its two triangles
+/// covering it once.
+bool FlatRectangle(std::span<const Vertex> v, std::span<const int> indices) {
+    float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
+    for (const Vertex& p : v) {
+        x0 = std::min(x0, p.position.x), x1 = std::max(x1, p.position.x);
+        y0 = std::min(y0, p.position.y), y1 = std::max(y1, p.position.y);
+    }
+    int corners = 0;
+    for (const Vertex& p : v) {
+        if ((p.position.x != x0 && p.position.x != x1) || (p.position.y != y0 && p.position.y != y1) ||
+            Byte(p.color.r) != Byte(v[0].color.r) || Byte(p.color.g) != Byte(v[0].color.g) ||
+            Byte(p.color.b) != Byte(v[0].color.b) || Byte(p.color.a) != Byte(v[0].color.a))
+            return false;
+        corners |= 1 << ((p.position.x == x1 ? 1 : 0) + (p.position.y == y1 ? 2 : 0));
+    }
+    if (corners != 15 || !(x1 > x0) || !(y1 > y0))
+        return false;
+    float area = 0;
+    for (int t = 0; t < 2; ++t) {
+        Vec2 a = v[size_t(indices[3 * t])].position, b = v[size_t(indices[3 * t + 1])].position,
+             c = v[size_t(indices[3 * t + 2])].position;
+        area += std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) / 2;
+    }
+    return std::fabs(area - (x1 - x0) * (y1 - y0)) <= 1e-4f * (x1 - x0) * (y1 - y0);
+}
+
 constexpr int kAtlasSize = 2048;
 /// Larger pictures keep only their own texture: a few big backgrounds would fill the atlas.
 constexpr int kAtlasMaxPicture = 512;
@@ -131,6 +158,7 @@ void RenderDevice::BeginFrame(Color clear, Color bars) {
     if (!uploads_.empty())
         UploadToAtlas();
     drawCalls_ = 0;
+    hiddenRects_ = 0;
     clips_.clear();
     clippedOut_ = false;
     clearColor_ = clear;
@@ -217,6 +245,20 @@ void RenderDevice::DrawGeometry(std::span<const Vertex> vertices, std::span<cons
             area = (hi.x - lo.x) * (hi.y - lo.y);
         }
         UvMap m = BatchFor(texture, area);
+        if (!texture && vertices.size() == 4 && count == 6 && FlatRectangle(vertices, indices)) {
+            // Plain rectangles (a sprite's flat background) are rectangles to what hides and folds.
+            const Vertex& v = vertices[0];
+            float left = std::min({vertices[0].position.x, vertices[1].position.x, vertices[2].position.x}),
+                  right = std::max({vertices[0].position.x, vertices[1].position.x, vertices[2].position.x}),
+                  bottom =
+                      h - std::min({vertices[0].position.y, vertices[1].position.y, vertices[2].position.y}),
+                  top =
+                      h - std::max({vertices[0].position.y, vertices[1].position.y, vertices[2].position.y});
+            if (Byte(v.color.a) == 255)
+                HideUnder(left, top, right, bottom);
+            BatchQuad(left, top, right, bottom, v.color, 0, 0, 0, 0, m, true);
+            return;
+        }
         int base = int(batchVertices_.size());
         for (const Vertex& v : vertices)
             batchVertices_.push_back(
@@ -352,10 +394,13 @@ RenderDevice::UvMap RenderDevice::BatchFor(const Texture* texture, float area) {
 }
 
 void RenderDevice::BatchQuad(float left, float top, float right, float bottom, Color color, float u0,
-                             float v0, float u1, float v1, const UvMap& m) {
+                             float v0, float u1, float v1, const UvMap& m, bool flat) {
     SDL_Color c{Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a)};
     u0 = m.ou + u0 * m.su, u1 = m.ou + u1 * m.su, v0 = m.ov + v0 * m.sv, v1 = m.ov + v1 * m.sv;
     int base = int(batchVertices_.size());
+    if (batchIndices_.empty())
+        batchUnclipped_ = clips_.empty();
+    batchRects_.push_back({base, int(batchIndices_.size()), left, top, right, bottom, flat && c.a == 255});
     batchVertices_.push_back(SDL_Vertex{SDL_FPoint{left, top}, c, SDL_FPoint{u0, v0}});
     batchVertices_.push_back(SDL_Vertex{SDL_FPoint{right, top}, c, SDL_FPoint{u1, v0}});
     batchVertices_.push_back(SDL_Vertex{SDL_FPoint{right, bottom}, c, SDL_FPoint{u1, v1}});
@@ -364,7 +409,95 @@ void RenderDevice::BatchQuad(float left, float top, float right, float bottom, C
         batchIndices_.push_back(base + i);
 }
 
+void RenderDevice::HideUnder(float left, float top, float right, float bottom) {
+    // Whatever lies under an opaque fill is replaced by it, whatever was drawn between: the pixels
+    // of a covered rectangle would be shaded for nothing.
+    for (BatchedRect& q : batchRects_) {
+        if (q.right <= q.left || q.right <= left || q.left >= right || q.bottom <= top || q.top >= bottom)
+            continue;
+        bool acrossX = left <= q.left && right >= q.right, acrossY = top <= q.top && bottom >= q.bottom;
+        float l = q.left, t = q.top, r = q.right, b = q.bottom;
+        if (acrossX && acrossY) {
+            for (int i = 0; i < 6; ++i)
+                batchIndices_[size_t(q.index + i)] = q.vertex; // nothing left: a point draws no pixel
+            q.right = q.left;
+            ++hiddenRects_;
+            continue;
+        }
+        if (acrossX && top <= t)
+            t = bottom;
+        else if (acrossX && bottom >= b)
+            b = top;
+        else if (acrossY && left <= l)
+            l = right;
+        else if (acrossY && right >= r)
+            r = left;
+        else
+            continue; // the rest would not be one rectangle
+        // The uv of the part left over, from the quad's own straight mapping.
+        SDL_Vertex* v = &batchVertices_[size_t(q.vertex)];
+        const float u0 = v[0].tex_coord.x, u1 = v[1].tex_coord.x, v0 = v[0].tex_coord.y,
+                    v1 = v[3].tex_coord.y;
+        auto u = [&](float x) { return u0 + (u1 - u0) * ((x - q.left) / (q.right - q.left)); };
+        auto w = [&](float y) { return v0 + (v1 - v0) * ((y - q.top) / (q.bottom - q.top)); };
+        const float nu0 = u(l), nu1 = u(r), nv0 = w(t), nv1 = w(b);
+        v[0].position = {l, t}, v[0].tex_coord = {nu0, nv0};
+        v[1].position = {r, t}, v[1].tex_coord = {nu1, nv0};
+        v[2].position = {r, b}, v[2].tex_coord = {nu1, nv1};
+        v[3].position = {l, b}, v[3].tex_coord = {nu0, nv1};
+        q.left = l, q.top = t, q.right = r, q.bottom = b;
+        ++hiddenRects_;
+    }
+}
+
+void RenderDevice::FoldIntoClear() {
+    // The opaque flat rectangles the batch opens with, up to the first other draw.
+    size_t run = 0;
+    while (run < batchRects_.size() && run < 8 && batchRects_[run].index == int(6 * run) &&
+           batchRects_[run].opaqueFlat && batchRects_[run].right > batchRects_[run].left)
+        ++run;
+    if (run == 0 || !batchUnclipped_)
+        return;
+    // They cover the view when every band between their top and bottom edges is covered across;
+    // a pixel more on each side, as the software renderer may leave out a row on the view's edge.
+    const float w = float(view_.width) + 1, h = float(view_.height) + 1;
+    std::vector<float> edges{-1, h};
+    for (size_t i = 0; i < run; ++i)
+        for (float y : {batchRects_[i].top, batchRects_[i].bottom})
+            if (y > -1 && y < h)
+                edges.push_back(y);
+    std::sort(edges.begin(), edges.end());
+    std::vector<std::pair<float, float>> spans;
+    for (size_t e = 0; e + 1 < edges.size(); ++e) {
+        if (!(edges[e + 1] > edges[e]))
+            continue;
+        spans.clear();
+        for (size_t i = 0; i < run; ++i)
+            if (batchRects_[i].top <= edges[e] && batchRects_[i].bottom >= edges[e + 1])
+                spans.push_back({batchRects_[i].left, batchRects_[i].right});
+        std::sort(spans.begin(), spans.end());
+        float reach = -1;
+        for (auto [l, r] : spans)
+            if (l <= reach)
+                reach = std::max(reach, r);
+        if (reach < w)
+            return;
+    }
+    // Drawn first and opaque, the first rectangle shows its colour wherever no later one covers it:
+    // the clear can give that colour to the whole view.
+    BatchedRect& first = batchRects_[0];
+    const SDL_Color c = batchVertices_[size_t(first.vertex)].color;
+    clearColor_ = {float(c.r) / 255.0f, float(c.g) / 255.0f, float(c.b) / 255.0f, 1};
+    for (int i = 0; i < 6; ++i)
+        batchIndices_[size_t(first.index + i)] = first.vertex;
+    first.right = first.left;
+    ++hiddenRects_;
+}
+
 void RenderDevice::Flush() {
+    if (pendingClear_ && !batchIndices_.empty())
+        FoldIntoClear();
+    batchRects_.clear();
     if (batchIndices_.empty()) {
         batchTexture_ = {};
         return;
@@ -417,7 +550,9 @@ void RenderDevice::FillPixels(int left, int top, int right, int bottom, Color co
         }
         // Blending an opaque colour gives the colour itself, so opaque fills join the batch too.
         UvMap m = BatchFor(nullptr, float(right - left) * float(bottom - top));
-        BatchQuad(float(left), float(top), float(right), float(bottom), color, 0, 0, 0, 0, m);
+        if (alpha == 255)
+            HideUnder(float(left), float(top), float(right), float(bottom));
+        BatchQuad(float(left), float(top), float(right), float(bottom), color, 0, 0, 0, 0, m, true);
         return;
     }
     SDL_SetRenderDrawColor(renderer_, Byte(color.r), Byte(color.g), Byte(color.b), alpha);

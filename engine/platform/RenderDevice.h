@@ -113,6 +113,8 @@ public:
 
     /// Draw calls issued since BeginFrame.
     int DrawCalls() const { return drawCalls_; }
+    /// Batched rectangles dropped or cut since BeginFrame because a later opaque fill covers them.
+    int HiddenRects() const { return hiddenRects_; }
 
     /// Batched drawing gathers consecutive fills, copies and geometry that share a texture into one
     /// draw call. On for window devices, where each call costs the graphics driver far more than its
@@ -147,7 +149,14 @@ private:
     UvMap BatchFor(const Texture* texture, float area = 0);
     /// Adds a quad in output pixels (y down) with uv corners to the batch.
     void BatchQuad(float left, float top, float right, float bottom, Color color, float u0, float v0,
-                   float u1, float v1, const UvMap& map);
+                   float u1, float v1, const UvMap& map, bool flat = false);
+    /// An opaque fill of the output rectangle is about to join the batch: what of the batch's
+    /// rectangles it covers can never be seen, so it is dropped, or cut off where it leaves one
+    /// rectangle.
+    void HideUnder(float left, float top, float right, float bottom);
+    /// Before the frame's first draw call: when opaque flat rectangles the batch starts with cover
+    /// the whole view, the first of them becomes the clear colour instead of shaded pixels.
+    void FoldIntoClear();
     /// Draws what the batch holds.
     void Flush();
     /// Clears the output as BeginFrame asked; batched frames wait for their first draw, which may
@@ -181,6 +190,16 @@ private:
     Texture batchTexture_;
     std::vector<SDL_Vertex> batchVertices_;
     std::vector<int> batchIndices_;
+    /// The batch's axis-aligned quads (as BatchQuad made them), in output pixels.
+    struct BatchedRect {
+        int vertex; ///< first of its four vertices
+        int index;  ///< first of its six indices
+        float left, top, right, bottom;
+        bool opaqueFlat; ///< one opaque colour, no picture
+    };
+    std::vector<BatchedRect> batchRects_;
+    int hiddenRects_ = 0;
+    bool batchUnclipped_ = false; ///< the batch draws with no clip: it may cover the whole view
     bool isScreen_ = true;
     std::shared_ptr<TextureAtlas> atlas_;
     Texture atlasTexture_;

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <source_location>
 
 namespace eng {
@@ -442,6 +443,148 @@ TEST(RenderDeviceBatching, SmallPicturesAndShapesShareOneCall) {
     EXPECT_EQ(px(1, 30, 55)[1], 60);   // bottom right
     EXPECT_EQ(px(1, 65, 140)[2], 0);   // repainted yellow
     EXPECT_EQ(px(1, 80, 100)[2], 255); // the frame's clear became the covering white fill
+}
+
+} // namespace
+} // namespace eng
+
+namespace eng {
+namespace {
+
+// Batched rectangles under a later opaque fill are dropped or cut; the picture stays the same.
+TEST(RenderDeviceBatching, OpaqueFillsHideWhatTheyCoverWithoutChangingThePicture) {
+    struct Case {
+        const char* name;
+        std::function<void(RenderDevice&)> draw;
+        int hiddenAtLeast, hiddenAtMost;
+        std::vector<std::pair<int, int>> spots; ///< view pixels that must come out exactly alike
+    };
+    const Color dark{0.2f, 0.3f, 0.2f, 1}, light{0.5f, 0.8f, 0.6f, 1}, half{0.9f, 0.1f, 0.4f, 0.5f};
+    const std::vector<Case> cases = {
+        {"a button face over its shadow",
+         [&](RenderDevice& d) {
+             d.FillRoundedRect({10, 20, 60, 30}, 8, dark);
+             d.FillRoundedRect({10, 23, 60, 30}, 8, light);
+         },
+         1,
+         7,
+         {{40, 21}, {40, 35}, {12, 22}, {69, 50}, {40, 52}}},
+        {"a bar over the top of a disc",
+         [&](RenderDevice& d) {
+             d.FillCircle({45, 80}, 20, kBlue);
+             d.FillRect({20, 85, 50, 30}, kRed); // small enough to share the disc's batch
+         },
+         1,
+         1,
+         {{45, 84}, {45, 70}, {30, 75}, {45, 61}, {45, 90}}},
+        {"a translucent fill between a covered fill and its cover",
+         [&](RenderDevice& d) {
+             d.FillRect({10, 100, 30, 30}, kGreen);
+             d.FillRect({20, 110, 40, 10}, half);
+             d.FillRect({5, 95, 40, 40}, light);
+         },
+         2,
+         2,
+         {{25, 115}, {46, 115}, {55, 115}, {8, 98}, {60, 125}}},
+        {"a fill over a corner only",
+         [&](RenderDevice& d) {
+             d.FillRect({10, 10, 30, 30}, kGreen);
+             d.FillRect({30, 30, 30, 30}, kRed);
+         },
+         0,
+         0,
+         {{15, 15}, {35, 35}, {55, 55}}},
+        {"flat bands over the whole view: the first becomes the clear",
+         [&](RenderDevice& d) {
+             Mesh sky, ground;
+             MeshBuilder::AddRect(sky, {-20, 60.5f, 130, 120}, light);
+             MeshBuilder::AddRect(ground, {-20, -30, 130, 90.5f}, dark);
+             d.DrawMesh(sky);
+             d.DrawMesh(ground);
+             d.FillRect({10, 50, 20, 20}, kRed);
+         },
+         1,
+         1,
+         {{45, 100}, {45, 30}, {45, 61}, {45, 60}, {15, 55}, {45, 159}}},
+        {"filled bands over the whole view: the first becomes the clear",
+         [&](RenderDevice& d) {
+             d.FillRect({-5, -5, 100, 90}, dark);
+             d.FillRect({-5, 85, 100, 80}, light);
+             d.FillRect({10, 80, 20, 20}, half);
+         },
+         1,
+         1,
+         {{45, 100}, {45, 30}, {45, 85}, {45, 84}, {15, 82}}},
+        {"flat bands that end on the view's edge are left alone", // the software renderer may miss the edge
+                                                                  // row
+         [&](RenderDevice& d) {
+             Mesh sky, ground;
+             MeshBuilder::AddRect(sky, {0, 60, 90, 100}, light);
+             MeshBuilder::AddRect(ground, {0, 0, 90, 60}, dark);
+             d.DrawMesh(sky);
+             d.DrawMesh(ground);
+         },
+         0,
+         0,
+         {{45, 100}, {45, 30}, {0, 0}, {89, 159}}},
+        {"flat bands with a gap between them leave the clear",
+         [&](RenderDevice& d) {
+             Mesh sky, ground;
+             MeshBuilder::AddRect(sky, {0, 70, 90, 90}, light);
+             MeshBuilder::AddRect(ground, {0, 0, 90, 60}, dark);
+             d.DrawMesh(sky);
+             d.DrawMesh(ground);
+         },
+         0,
+         0,
+         {{45, 100}, {45, 30}, {45, 65}}},
+        {"a translucent fill hides nothing",
+         [&](RenderDevice& d) {
+             d.FillRect({10, 10, 30, 30}, kGreen);
+             d.FillRect({0, 0, 90, 90}, half);
+         },
+         0,
+         0,
+         {{15, 15}, {60, 60}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.draw);
+        std::vector<uint8_t> pictures[2];
+        int hidden = 0;
+        for (int batched = 0; batched < 2; ++batched) {
+            auto d = RenderDevice::CreateOffscreen(90, 160);
+            ASSERT_TRUE(d);
+            d->SetBatching(batched == 1);
+            for (int frame = 0; frame < 2; ++frame) { // the first frame makes the discs
+                d->BeginFrame(kWhite);
+                c.draw(*d);
+                int w = 0, h = 0;
+                ASSERT_TRUE(d->ReadOutput(pictures[batched], w, h));
+                hidden = d->HiddenRects();
+                d->EndFrame();
+            }
+            if (!batched) {
+                EXPECT_EQ(hidden, 0) << "drawn call by call, nothing is batched to hide";
+            }
+        }
+        EXPECT_GE(hidden, c.hiddenAtLeast);
+        EXPECT_LE(hidden, c.hiddenAtMost);
+        auto px = [&](int pic, int x, int y) { return &pictures[pic][size_t(((159 - y) * 90 + x) * 4)]; };
+        for (auto [x, y] : c.spots)
+            for (int ch = 0; ch < 3; ++ch)
+                EXPECT_EQ(int(px(0, x, y)[ch]), int(px(1, x, y)[ch])) << "at " << x << "," << y;
+        // Anti-aliased disc edges come out a little differently drawn as geometry: allow stray
+        // edge pixels, never a shape missing or showing through its cover.
+        int off = 0;
+        for (size_t i = 0; i < pictures[0].size(); i += 4) {
+            int diff = 0;
+            for (int ch = 0; ch < 3; ++ch)
+                diff = std::max(diff, std::abs(int(pictures[0][i + ch]) - int(pictures[1][i + ch])));
+            off += diff > 40;
+        }
+        EXPECT_LT(off, 40) << off << " pixels differ";
+    }
 }
 
 } // namespace
