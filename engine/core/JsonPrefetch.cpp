@@ -5,7 +5,6 @@
 
 #include <condition_variable>
 #include <deque>
-#include <fstream>
 #include <map>
 #include <mutex>
 #include <set>
@@ -14,8 +13,6 @@
 namespace eng {
 
 namespace {
-
-constexpr std::streamsize kMaxPrefetchFile = 16 << 20; ///< bigger files are left to the normal load
 
 struct PrefetchState {
     std::mutex mutex;
@@ -34,18 +31,6 @@ struct PrefetchState {
 PrefetchState& S() {
     static PrefetchState s;
     return s;
-}
-
-bool ReadFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in)
-        return false;
-    std::streamsize size = in.tellg();
-    if (size < 0 || size > kMaxPrefetchFile)
-        return false;
-    out.assign(static_cast<size_t>(size), '\0');
-    in.seekg(0);
-    return static_cast<bool>(in.read(out.data(), size));
 }
 
 /// The templates a node tree nests ({"template": "panels/Home"} anywhere in it).
@@ -68,9 +53,8 @@ void Run(std::deque<std::string> queue) {
         queue.pop_front();
         std::optional<nlohmann::json> parsed;
         std::string text;
-        std::string path = Resources::FilePath(file);
         nlohmann::json j;
-        if (!path.empty() && ReadFile(path, text) && ParseJsonText(text, j))
+        if (Resources::ReadTextQuietly(file, text) && ParseJsonText(text, j))
             parsed = std::move(j);
         std::vector<std::string> nested;
         if (parsed)

@@ -57,7 +57,9 @@ std::string Resources::FilePath(const std::string& relative) {
     return C().root + "/" + relative;
 }
 
-bool Resources::ReadText(const std::string& relative, std::string& out) {
+bool Resources::ReadTextQuietly(const std::string& relative, std::string& out, bool* tooLarge) {
+    if (tooLarge)
+        *tooLarge = false;
     std::string path = FilePath(relative);
     if (path.empty())
         return false;
@@ -67,13 +69,39 @@ bool Resources::ReadText(const std::string& relative, std::string& out) {
     in.seekg(0, std::ios::end);
     std::streamsize size = in.tellg();
     if (size < 0 || size > kMaxFile) {
-        Log::Error(path, ": file too large");
+        if (tooLarge)
+            *tooLarge = true;
         return false;
     }
     in.seekg(0);
     out.assign(static_cast<size_t>(size), '\0');
     in.read(out.data(), size);
     return static_cast<bool>(in);
+}
+
+bool Resources::ReadText(const std::string& relative, std::string& out) {
+    bool tooLarge = false;
+    if (ReadTextQuietly(relative, out, &tooLarge))
+        return true;
+    if (tooLarge)
+        Log::Error(FilePath(relative), ": file too large");
+    return false;
+}
+
+bool Resources::ReadJson(const std::string& relative, Json& out, bool* missing) {
+    if (missing)
+        *missing = false;
+    if (auto ahead = JsonPrefetch::Take(relative)) {
+        out = std::move(*ahead);
+        return true;
+    }
+    std::string text;
+    if (!ReadText(relative, text)) {
+        if (missing)
+            *missing = true;
+        return false;
+    }
+    return ParseJson(text, relative, out);
 }
 
 std::shared_ptr<Template> Resources::LoadTemplate(const std::string& path) {
@@ -87,15 +115,8 @@ std::shared_ptr<Template> Resources::LoadTemplate(const std::string& path,
         return it->second;
     std::string file = path + ".json";
     Json j;
-    if (auto ahead = JsonPrefetch::Take(file)) {
-        j = std::move(*ahead);
-    } else {
-        std::string text;
-        if (!ReadText(file, text))
-            return nullptr;
-        if (!ParseJson(text, file, j))
-            return nullptr;
-    }
+    if (!ReadJson(file, j))
+        return nullptr;
     LoadContext ctx;
     ctx.file = file;
     ctx.loadingStack = stack;

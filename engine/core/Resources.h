@@ -1,5 +1,7 @@
 #pragma once
 
+#include <nlohmann/json.hpp>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -28,6 +30,11 @@ public:
 
     /// Reads a whole file under the assets folder (bounded to 64 MiB). False when missing.
     static bool ReadText(const std::string& relative, std::string& out);
+    /// The same without logging, safe on any thread; `tooLarge` tells a file past the bound.
+    static bool ReadTextQuietly(const std::string& relative, std::string& out, bool* tooLarge = nullptr);
+    /// A JSON file under the assets folder, as read ahead by JsonPrefetch or else read now (a syntax
+    /// error logged). False when it is missing (not logged) or not valid JSON.
+    static bool ReadJson(const std::string& relative, nlohmann::json& out, bool* missing = nullptr);
 
     /// A template by resource path (".json" appended); null after logging when missing or bad.
     static std::shared_ptr<Template> LoadTemplate(const std::string& path);

@@ -1,7 +1,6 @@
 #include "engine/core/SceneManager.h"
 
 #include "engine/core/Engine.h"
-#include "engine/core/JsonPrefetch.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Resources.h"
@@ -32,16 +31,11 @@ State& S() {
 bool SceneManager::Read(const std::string& name, std::vector<std::shared_ptr<Template>>& out) {
     std::string file = "scenes/" + name + ".json";
     Json j;
-    if (auto ahead = JsonPrefetch::Take(file)) {
-        j = std::move(*ahead);
-    } else {
-        std::string text;
-        if (!Resources::ReadText(file, text)) {
+    bool missing = false;
+    if (!Resources::ReadJson(file, j, &missing)) {
+        if (missing)
             Log::Error(file, ": scene not found");
-            return false;
-        }
-        if (!ParseJson(text, file, j))
-            return false;
+        return false;
     }
     if (!j.is_object() || !j.contains("objects") || !j["objects"].is_array()) {
         Log::Error(file, ": /: a scene is an object with an \"objects\" array");
