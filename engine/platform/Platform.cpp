@@ -8,7 +8,9 @@
 namespace eng {
 
 namespace {
-constexpr Uint32 kSubsystems = SDL_INIT_EVENTS | SDL_INIT_TIMER;
+// No SDL_INIT_TIMER: nothing uses SDL's timers, and its thread would make the process threaded
+// before the display opens (see Program::Start).
+constexpr Uint32 kSubsystems = SDL_INIT_EVENTS;
 } // namespace
 
 std::unique_ptr<Platform> Platform::Create(const PlatformOptions& options) {

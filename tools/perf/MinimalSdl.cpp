@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
             frames = std::atol(argv[++i]);
     }
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_Init(headless ? SDL_INIT_EVENTS | SDL_INIT_TIMER : SDL_INIT_VIDEO) != 0) {
+    if (SDL_Init(headless ? SDL_INIT_EVENTS : SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "minimal: %s\n", SDL_GetError());
         return 1;
     }

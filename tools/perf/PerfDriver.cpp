@@ -234,7 +234,7 @@ const char* Met(bool ok) {
 int main(int argc, char** argv) {
     std::string game, minimal;
     int repeats = 5;
-    bool perLevel = false;
+    bool perLevel = false, startupOnly = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--game" && i + 1 < argc)
@@ -245,8 +245,12 @@ int main(int argc, char** argv) {
             repeats = std::max(1, std::atoi(argv[++i]));
         else if (a == "--levels")
             perLevel = true;
+        else if (a == "--startup")
+            startupOnly = true;
         else {
-            std::fprintf(stderr, "usage: perf_driver --game PATH --minimal PATH [--repeats N] [--levels]\n");
+            std::fprintf(
+                stderr,
+                "usage: perf_driver --game PATH --minimal PATH [--repeats N] [--levels] [--startup]\n");
             return 2;
         }
     }
@@ -320,6 +324,36 @@ int main(int argc, char** argv) {
            mWinWall = Median(mWinWalls), gHeadHome = Median(gHeadHomes), mHeadHome = Median(mHeadHomes),
            gWinHome = Median(gWinHomes), mWinHome = Median(mWinHomes);
 
+    // --startup: only the start-up rows, for trying a change to start-up quickly.
+    auto StartupRows = [&] {
+        Row("headless, whole process --frames 1", Ms(gHeadWall), Ms(mHeadWall), gHeadWall / mHeadWall, "");
+        Row("windowed, whole process --frames 1", Ms(gWinWall), Ms(mWinWall), gWinWall / mWinWall, "");
+        Row("headless, process start to home interactive", Ms(gHeadHome), Ms(mHeadHome) + " 1st present",
+            gHeadHome / mHeadHome, std::string("<= 1.5x: ") + Met(gHeadHome <= 1.5 * mHeadHome));
+        Row("windowed, process start to home interactive", Ms(gWinHome), Ms(mWinHome) + " 1st present",
+            gWinHome / mWinHome, std::string("<= 1.5x: ") + Met(gWinHome <= 1.5 * mWinHome));
+        Row("headless start-up: main / display / home", gHeadPhases.Text(gHeadHome),
+            mHeadPhases.Text(mHeadHome), 0, "");
+        Row("windowed start-up: main / display / home", gWinPhases.Text(gWinHome), mWinPhases.Text(mWinHome),
+            0, "");
+    };
+    auto Header = [&] {
+        std::printf("\nMindloom against the minimal SDL2 program (medians of %d runs for start-up; %s)\n\n",
+                    repeats,
+                    std::getenv("MINDLOOM_PERF_XVFB") ? "windowed under Xvfb" : "windowed on DISPLAY");
+        Row("measured", "Mindloom", "minimal SDL2 program", 0, "goal");
+        std::printf(
+            "|------------------------------------------------------|--------------------------------|--"
+            "----------------------|-------|------------------------|\n");
+    };
+    if (startupOnly) {
+        Header();
+        StartupRows();
+        std::error_code ec;
+        fs::remove_all(tmp, ec);
+        return 0;
+    }
+
     std::fprintf(stderr, "perf: windowed pass over every level and %d more starts...\n", kExtraStarts);
     Run win = Game({"--scenario", full}, true);
     std::fprintf(stderr, "perf: headless pass...\n");
@@ -370,21 +404,8 @@ int main(int argc, char** argv) {
     double laterWorst =
         w.laterStarts.empty() ? 0 : *std::max_element(w.laterStarts.begin(), w.laterStarts.end());
 
-    std::printf("\nMindloom against the minimal SDL2 program (medians of %d runs for start-up; %s)\n\n",
-                repeats, std::getenv("MINDLOOM_PERF_XVFB") ? "windowed under Xvfb" : "windowed on DISPLAY");
-    Row("measured", "Mindloom", "minimal SDL2 program", 0, "goal");
-    std::printf("|------------------------------------------------------|--------------------------------|--"
-                "----------------------|-------|------------------------|\n");
-    Row("headless, whole process --frames 1", Ms(gHeadWall), Ms(mHeadWall), gHeadWall / mHeadWall, "");
-    Row("windowed, whole process --frames 1", Ms(gWinWall), Ms(mWinWall), gWinWall / mWinWall, "");
-    Row("headless, process start to home interactive", Ms(gHeadHome), Ms(mHeadHome) + " 1st present",
-        gHeadHome / mHeadHome, std::string("<= 1.5x: ") + Met(gHeadHome <= 1.5 * mHeadHome));
-    Row("windowed, process start to home interactive", Ms(gWinHome), Ms(mWinHome) + " 1st present",
-        gWinHome / mWinHome, std::string("<= 1.5x: ") + Met(gWinHome <= 1.5 * mWinHome));
-    Row("headless start-up: main / display / home", gHeadPhases.Text(gHeadHome), mHeadPhases.Text(mHeadHome),
-        0, "");
-    Row("windowed start-up: main / display / home", gWinPhases.Text(gWinHome), mWinPhases.Text(mWinHome), 0,
-        "");
+    Header();
+    StartupRows();
     double homeP50 = Median(w.homeFrames), homeP99 = Percentile(w.homeFrames, 0.99);
     Row("windowed frame work, home screen, p50", Ms(homeP50), Ms(refP50), homeP50 / refP50,
         std::string("<= 1.5x: ") + Met(homeP50 <= 1.5 * refP50));
