@@ -56,7 +56,18 @@ FontLibrary::~FontLibrary() {
 TTF_Font* FontLibrary::Open(const std::string& path, int size, long face) {
     if (!ready_)
         return nullptr;
-    TTF_Font* font = TTF_OpenFontIndex(path.c_str(), size, face);
+    // Every size of a font reads one mapping of its file: FreeType then reads glyphs from memory
+    // instead of seeking and reading a file of its own for each size.
+    auto [it, fresh] = files_.try_emplace(path);
+    if (fresh)
+        it->second = MappedFile(path);
+    TTF_Font* font = nullptr;
+    if (it->second) {
+        SDL_RWops* rw = SDL_RWFromConstMem(it->second.data(), int(it->second.size()));
+        font = rw ? TTF_OpenFontIndexRW(rw, 1, size, face) : nullptr;
+    } else {
+        TTF_SetError("cannot read the file");
+    }
     if (!font && !failed_[path]) {
         failed_[path] = true;
         Log::Error("Cannot open font ", path, ": ", TTF_GetError());

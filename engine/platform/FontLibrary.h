@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/platform/MappedFile.h"
+
 #include <map>
 #include <mutex>
 #include <string>
@@ -46,6 +48,8 @@ private:
 
     std::mutex mutex_;
     bool ready_ = false;
+    /// The font files, mapped once; the destructor closes every font before they are unmapped.
+    std::map<std::string, MappedFile> files_;
     std::map<std::pair<int, bool>, _TTF_Font*> sans_;
     std::map<std::pair<int, bool>, _TTF_Font*> cjk_;
     long cjkFace_;

@@ -102,29 +102,51 @@ void Composite(SDL_Surface* src, SDL_Surface* dst, int x, int y) {
     SDL_UnlockSurface(src);
 }
 
-// Resamples one row or column: box averaging when shrinking, linear when growing.
-void ResampleLine(const Pixel* src, int n, int srcStride, Pixel* dst, int m, int dstStride) {
+// The source pixels and weights behind each destination pixel of one axis: box averaging when
+// shrinking, linear when growing. Worked out once per axis, not once per row.
+struct Taps {
+    std::vector<int> first, count; ///< per destination pixel, into `weights`
+    std::vector<int> index;
+    std::vector<float> weights;
+};
+
+Taps AxisTaps(int n, int m) {
+    Taps t;
+    t.first.resize(size_t(m));
+    t.count.resize(size_t(m));
     double ratio = double(n) / double(m);
     for (int d = 0; d < m; ++d) {
-        Pixel acc{0, 0, 0, 0};
+        t.first[size_t(d)] = int(t.weights.size());
         if (m <= n) {
             double a = d * ratio, b = (d + 1) * ratio;
             for (int i = int(std::floor(a)); i < int(std::ceil(b)) && i < n; ++i) {
                 double w = std::min(b, double(i + 1)) - std::max(a, double(i));
-                for (int c = 0; c < 4; ++c)
-                    acc[size_t(c)] += float(w) * src[i * srcStride][size_t(c)];
+                t.index.push_back(i);
+                t.weights.push_back(float(w) / float(ratio));
             }
-            for (float& v : acc)
-                v /= float(ratio);
         } else {
             double pos = (d + 0.5) * ratio - 0.5;
             int i0 = std::clamp(int(std::floor(pos)), 0, n - 1), i1 = std::min(i0 + 1, n - 1);
-            float t = float(std::clamp(pos - double(i0), 0.0, 1.0));
-            for (int c = 0; c < 4; ++c)
-                acc[size_t(c)] =
-                    src[i0 * srcStride][size_t(c)] * (1 - t) + src[i1 * srcStride][size_t(c)] * t;
+            float f = float(std::clamp(pos - double(i0), 0.0, 1.0));
+            t.index.insert(t.index.end(), {i0, i1});
+            t.weights.insert(t.weights.end(), {1 - f, f});
         }
-        dst[d * dstStride] = acc;
+        t.count[size_t(d)] = int(t.weights.size()) - t.first[size_t(d)];
+    }
+    return t;
+}
+
+// One row or column through the taps of its axis.
+void ResampleLine(const Pixel* src, int srcStride, Pixel* dst, int dstStride, const Taps& taps) {
+    for (size_t d = 0; d < taps.first.size(); ++d) {
+        Pixel acc{0, 0, 0, 0};
+        for (int k = taps.first[d], end = k + taps.count[d]; k < end; ++k) {
+            const Pixel& p = src[taps.index[size_t(k)] * srcStride];
+            float w = taps.weights[size_t(k)];
+            for (size_t c = 0; c < 4; ++c)
+                acc[c] += w * p[c];
+        }
+        dst[int(d) * dstStride] = acc;
     }
 }
 
@@ -164,10 +186,11 @@ SDL_Surface* TextRasterizer::Resample(SDL_Surface* source, int width, int height
     SDL_UnlockSurface(src);
     if (src != source)
         SDL_FreeSurface(src);
+    const Taps across = AxisTaps(sw, width), down = AxisTaps(sh, height);
     for (int y = 0; y < sh; ++y)
-        ResampleLine(&in[size_t(y * sw)], sw, 1, &mid[size_t(y * width)], width, 1);
+        ResampleLine(&in[size_t(y * sw)], 1, &mid[size_t(y * width)], 1, across);
     for (int x = 0; x < width; ++x)
-        ResampleLine(&mid[size_t(x)], sh, width, &out[size_t(x)], height, width);
+        ResampleLine(&mid[size_t(x)], width, &out[size_t(x)], width, down);
     SDL_Surface* dst = NewSurface(width, height);
     if (!dst)
         return nullptr;
@@ -415,6 +438,7 @@ SDL_Surface* TextRasterizer::Render(std::string_view text, const TextStyle& styl
             int sw = std::max(1, int(std::lround(float(s->w) * layout.emojiScale)));
             int sh = std::max(1, int(std::lround(float(s->h) * layout.emojiScale)));
             SDL_Surface* scaled = Resample(s, sw, sh);
+
             SDL_FreeSurface(s);
             if (scaled) {
                 float y = top + layout.ascent - emojiAscent * layout.emojiScale;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace eng {
 
@@ -81,40 +82,58 @@ float Text::FittedFontSize(Vec2 box, float pixelScale) const {
     float scale = DrawScale(pixelScale);
     if (fitText_ == text && fitBox_ == box && fitFor_ == fontSize && fitScale_ == scale)
         return fitResult_;
+    auto remember = [&](float result) {
+        fitText_ = text;
+        fitBox_ = box;
+        fitFor_ = fontSize;
+        fitScale_ = scale;
+        fitResult_ = result;
+        return result;
+    };
     // Within half a screen pixel: what is drawn is whole pixels.
     const float slack = 0.5f / scale;
-    auto fits = [&](float s) {
-        Vec2 b = BlockSize(s, box.x, scale);
-        return b.x <= box.x + slack && b.y <= box.y + slack;
+    auto inBox = [&](Vec2 b) { return b.x <= box.x + slack && b.y <= box.y + slack; };
+    Vec2 full = BlockSize(fontSize, box.x, scale);
+    if (inBox(full))
+        return remember(fontSize);
+    // Each size is measured once: a new size means opening the font at it and laying out again.
+    std::map<int, bool> known;
+    auto fits = [&](int s) {
+        auto [it, fresh] = known.try_emplace(s, false);
+        if (fresh) {
+            it->second = inBox(BlockSize(float(s), box.x, scale));
+        }
+        return it->second;
     };
-    float result = fontSize;
-    if (!fits(fontSize)) {
-        // Whole sizes, as drawn: the largest that fits, found by halving, then a look at the
-        // sizes just above (wrapping can make a larger size fit where a smaller one does not).
-        int lo = std::max(1, int(std::ceil(std::min(minFontSize, fontSize))));
-        int hi = int(std::ceil(fontSize)) - 1;
-        if (hi < lo || !fits(float(lo))) {
-            result = std::min(minFontSize, fontSize);
-        } else {
-            while (lo < hi) {
-                int mid = (lo + hi + 1) / 2;
-                if (fits(float(mid)))
-                    lo = mid;
-                else
-                    hi = mid - 1;
-            }
-            for (int up = lo + 1; up <= lo + 3 && float(up) < fontSize; ++up)
-                if (fits(float(up)))
-                    lo = up;
-            result = float(lo);
+    // Whole sizes, as drawn: the largest that fits, then, for wrapped text, a look at the sizes just
+    // above (wrapping can make a larger size fit where a smaller one does not). The search starts
+    // where the block's proportions at the authored size put the answer, so it measures a few.
+    int lo = std::max(1, int(std::ceil(std::min(minFontSize, fontSize))));
+    int hi = int(std::ceil(fontSize)) - 1;
+    if (hi < lo)
+        return remember(std::min(minFontSize, fontSize));
+    float ratio = std::min(full.x > 0 ? box.x / full.x : 1.0f, full.y > 0 ? box.y / full.y : 1.0f);
+    int guess = std::clamp(int(std::floor(fontSize * ratio)), lo, hi);
+    if (fits(guess)) {
+        lo = guess;
+        while (lo < hi && fits(lo + 1))
+            ++lo;
+    } else if (!fits(lo)) {
+        return remember(std::min(minFontSize, fontSize));
+    } else {
+        hi = guess - 1;
+        while (lo < hi) {
+            int mid = (lo + hi + 1) / 2;
+            if (fits(mid))
+                lo = mid;
+            else
+                hi = mid - 1;
         }
     }
-    fitText_ = text;
-    fitBox_ = box;
-    fitFor_ = fontSize;
-    fitScale_ = scale;
-    fitResult_ = result;
-    return fitResult_;
+    for (int up = lo + 1; wrap && up <= lo + 3 && float(up) < fontSize; ++up)
+        if (fits(up))
+            lo = up;
+    return remember(float(lo));
 }
 
 void Text::DrawUI(RenderDevice& device, const UIRect& layout, float alpha) {

@@ -130,12 +130,15 @@ TEST_F(UITest, BestFitShrinksALongTextIntoItsBox) {
 }
 
 TEST_F(UITest, BestFitGivesTheLargestWholeSizeWhoseDrawnBlockFits) {
-    // Measured as drawn, at the screen's pixel size: the chosen size fits, the next one up does
-    // not, and a text that fits at some size never falls to the minimum.
+    // Measured as drawn, at the screen's pixel size: the chosen size fits, no larger whole size
+    // below the authored one does, and a text that fits at some size never falls to the minimum.
+    // The search guesses from the block's proportions, so the cases include blocks whose
+    // proportions mislead: one long word, lines that wrap differently at each size, no wrapping.
     struct Case {
         const char* text;
         Vec2 box;
         float scale;
+        bool wrap = true;
     };
     const Case cases[] = {
         {"Arrastra la llave correcta hasta la cerradura antes de que el tiempo se acabe", {620, 160}, 1},
@@ -144,6 +147,13 @@ TEST_F(UITest, BestFitGivesTheLargestWholeSizeWhoseDrawnBlockFits) {
         {"Ziehe die Gl\xC3\xBChbirne in die richtige Fassung, dann schau genau hin", {700, 140}, 1},
         {"Tap the \xF0\x9F\x8D\x8E that is not like the others, then the \xF0\x9F\x90\xB1", {480, 150}, 0.5f},
         {"AVAVAV Tomorrow WAVE Type Yo To LT. Va. Wa.", {260, 90}, 1},
+        {"Geschwindigkeitsbegrenzung", {180, 300}, 0.5f},
+        {"Mindloom", {250, 400}, 0.5f, false},
+        {"Tap the odd one out before the time runs out", {900, 60}, 1, false},
+        {"\xE6\x8A\x8A\xE9\x92\xA5\xE5\x8C\x99\xE6\x8B\x96\xE5\x88\xB0\xE6\xAD\xA3\xE7\xA1\xAE"
+         "\xE7\x9A\x84\xE9\x94\x81\xE4\xB8\x8A",
+         {300, 200},
+         0.5f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -153,14 +163,17 @@ TEST_F(UITest, BestFitGivesTheLargestWholeSizeWhoseDrawnBlockFits) {
         t->fontSize = 90;
         t->minFontSize = 10;
         t->bestFit = true;
-        float fitted = t->FittedFontSize(c.box, c.scale);
-        EXPECT_GT(fitted, t->minFontSize);
-        EXPECT_EQ(fitted, std::floor(fitted));
-        Vec2 block = t->BlockSize(fitted, c.box.x, c.scale);
-        EXPECT_LE(block.x, c.box.x + 0.5f / c.scale);
-        EXPECT_LE(block.y, c.box.y + 0.5f / c.scale);
-        Vec2 next = t->BlockSize(fitted + 1, c.box.x, c.scale);
-        EXPECT_TRUE(next.x > c.box.x + 0.5f / c.scale || next.y > c.box.y + 0.5f / c.scale);
+        t->wrap = c.wrap;
+        auto fits = [&](float size) {
+            Vec2 b = t->BlockSize(size, c.box.x, c.scale);
+            return b.x <= c.box.x + 0.5f / c.scale && b.y <= c.box.y + 0.5f / c.scale;
+        };
+        float largest = 0;
+        for (int s = 90; s >= 10 && largest == 0; --s)
+            largest = fits(float(s)) ? float(s) : 0;
+        ASSERT_GT(largest, 0) << "the case must fit at some size";
+        ASSERT_LT(largest, 90) << "the case must need shrinking";
+        EXPECT_EQ(t->FittedFontSize(c.box, c.scale), largest);
     }
 }
 
