@@ -4,6 +4,9 @@
 #include "core/PrefKeys.h"
 #include "core/StaticData.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Template.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/input/Input.h"
 #include "engine/storage/Preferences.h"
@@ -24,8 +27,14 @@ PanelManager* PanelManager::Instance() {
     return gInstance;
 }
 
+void LazyPanel::Reflect(eng::Fields<LazyPanel>& f) {
+    f.Add("type", &LazyPanel::type);
+    f.Add("template", &LazyPanel::path);
+}
+
 void PanelManager::Reflect(eng::Fields<PanelManager>& f) {
     f.Add("panels", &PanelManager::panels);
+    f.Add("panelTemplates", &PanelManager::panelTemplates);
     f.Add("homeObj", &PanelManager::homeObj);
     f.Add("toastMessage", &PanelManager::toastMessage);
     f.Add("notSound", &PanelManager::notSound);
@@ -46,13 +55,62 @@ void PanelManager::OnDestroy() {
 void PanelManager::Update() {
     if (eng::Input::GetKeyDown("Escape"))
         OnBack();
+    // One panel a frame, so the first opening of each does not pay for building it.
+    made_.resize(panelTemplates.size());
+    for (size_t i = 0; i < made_.size(); ++i)
+        if (!made_[i]) {
+            Make(i);
+            break;
+        }
 }
 
-PanelBase* PanelManager::Find(PanelType type) const {
+PanelBase* PanelManager::Find(PanelType type) {
     for (auto& p : panels)
         if (PanelBase* panel = p.Get(); panel && panel->panelType == type)
             return panel;
+    made_.resize(panelTemplates.size());
+    for (size_t i = 0; i < panelTemplates.size(); ++i)
+        if (!made_[i] && panelTemplates[i].type == type)
+            if (PanelBase* panel = Make(i); panel && panel->panelType == type)
+                return panel;
     return nullptr;
+}
+
+PanelBase* PanelManager::Make(size_t i) {
+    made_.resize(panelTemplates.size());
+    madeObjects_.resize(panelTemplates.size());
+    if (i >= made_.size() || made_[i])
+        return nullptr;
+    made_[i] = true;
+    const LazyPanel& entry = panelTemplates[i];
+    auto t = eng::Resources::LoadTemplate(entry.path);
+    if (!t) {
+        eng::Log::Error(entry.path, ": the panel's template is missing or cannot be read");
+        return nullptr;
+    }
+    eng::GameObject* obj = t->Instantiate(gameObject);
+    if (!obj)
+        return nullptr;
+    // Right after the nearest panel made from an earlier entry, else right after the home root.
+    madeObjects_[i] = obj;
+    eng::GameObject* before = homeObj.Get();
+    for (size_t j = i; j-- > 0;)
+        if (eng::GameObject* o = madeObjects_[j].Get(); o && o->Parent() == gameObject) {
+            before = o;
+            break;
+        }
+    if (before && before->Parent() == gameObject)
+        obj->SetSiblingIndex(before->SiblingIndex() + 1);
+    PanelBase* panel = obj->GetComponent<PanelBase>();
+    if (!panel) {
+        eng::Log::Error(entry.path, ": the template has no panel on its root");
+        return nullptr;
+    }
+    if (panel->panelType != entry.type)
+        eng::Log::Warning(entry.path, ": listed as ", PanelTypeName(entry.type), " but its panel is ",
+                          PanelTypeName(panel->panelType));
+    panels.emplace_back(panel);
+    return panel;
 }
 
 void PanelManager::NoteShown(PanelBase* panel) {

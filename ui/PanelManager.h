@@ -12,6 +12,14 @@
 class PanelBase;
 class ToastMessage;
 
+/// A panel the manager makes from its template when it is first wanted, so that the main scene
+/// starts without building every panel. Once the scene runs, the rest are made one a frame.
+struct LazyPanel {
+    PanelType type = PanelType::Home;
+    std::string path; ///< resource path of the panel's template ("template" in the scene)
+    static void Reflect(eng::Fields<LazyPanel>& f);
+};
+
 /// The one panel manager of the main scene: opens panels by type, keeps the current panel, owns
 /// the home screen's visibility, the start of the main scene (with the first-launch path) and the
 /// toast. The back key (Escape, Android back) closes the top overlay or panel, pauses a level and
@@ -21,8 +29,12 @@ public:
     /// The manager of the running main scene, or null before it has started (or after it is gone).
     static PanelManager* Instance();
 
-    /// Every panel of the scene, searched in order.
+    /// Every panel made so far, searched in order: those placed in the scene, then those made
+    /// from `panelTemplates`.
     std::vector<eng::Ref<PanelBase>> panels;
+    /// Panels made on first use, in the order they lie under the manager's object: after the home
+    /// root, before whatever follows it (the toast stays on top).
+    std::vector<LazyPanel> panelTemplates;
     /// Root of the home screen.
     eng::Ref<eng::GameObject> homeObj;
     /// The panel a "force_close" activation hides first; null while the home screen is shown.
@@ -60,7 +72,9 @@ public:
     static void Reflect(eng::Fields<PanelManager>& f);
 
 private:
-    PanelBase* Find(PanelType type) const;
+    PanelBase* Find(PanelType type);
+    /// Makes `panelTemplates[i]` (once; a failure is logged and not tried again).
+    PanelBase* Make(size_t i);
     void NoteShown(PanelBase* panel);
 
     /// Panels in the order they were last opened, for the back key.
@@ -71,4 +85,6 @@ private:
         eng::Ref<PanelBase> under;
     };
     std::vector<Layer> layers_;
+    std::vector<bool> made_; ///< per panelTemplates entry: made or tried
+    std::vector<eng::Ref<eng::GameObject>> madeObjects_;
 };

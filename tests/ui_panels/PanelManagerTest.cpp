@@ -233,3 +233,62 @@ TEST_F(PanelManagerTest, ClosingAPanelOpenedOverAnotherHandsBackTheCurrentRole) 
     Open(PanelType::SelectLevelPanel, true);
     EXPECT_EQ(Current(), PanelType::SelectLevelPanel);
 }
+
+/// Panels listed as templates: made when first opened, or one a frame once the scene runs, each
+/// in its place under the manager (after the home root, in list order, under the toast).
+class LazyPanelTest : public PanelTest {
+protected:
+    void SetUp() override {
+        PanelTest::SetUp();
+        home_->SetParent(managerObj_);
+        toast_ = GameObject::New("Toast", managerObj_);
+        for (PanelType t : {PanelType::SelectLevelPanel, PanelType::ShopPanel, PanelType::HintPanel})
+            WritePanel(t);
+        for (PanelType t : {PanelType::SelectLevelPanel, PanelType::ShopPanel, PanelType::HintPanel,
+                            PanelType::RatePanel}) // no template written for the rate panel
+            manager_->panelTemplates.push_back({t, std::string("panels/") + PanelTypeName(t)});
+    }
+    void WritePanel(PanelType t) {
+        std::string name = PanelTypeName(t);
+        WriteAsset("panels/" + name + ".json", R"({"name": ")" + name + R"(", "active": false, "components": [
+            {"type": "Animator", "controller": "anim/Panel", "unscaledTime": true},
+            {"type": "AnimSP", "keyObj": "."},
+            {"type": "PanelBase", "animator": ".", "animSP": ".", "panelType": ")" +
+                                                   name + R"("}]})");
+    }
+    std::vector<std::string> Children() const {
+        std::vector<std::string> names;
+        for (auto& c : managerObj_->Children())
+            names.push_back(c->name);
+        return names;
+    }
+    GameObject* toast_ = nullptr;
+};
+
+TEST_F(LazyPanelTest, APanelIsMadeOnceWhenFirstOpenedAndTheRestOneAFrameInListOrder) {
+    managerObj_->SetActive(true); // the scene starts: nothing is made before its first frame
+    EXPECT_EQ(Children(), (std::vector<std::string>{"Home", "Toast"}));
+    Open(PanelType::HintPanel, true); // the last listed, wanted first
+    EXPECT_EQ(Children(), (std::vector<std::string>{"Home", "HintPanel", "Toast"}));
+    EXPECT_EQ(Current(), PanelType::HintPanel);
+    PanelBase* hint = manager_->currentPanelActive.Get();
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(Shown(hint));
+
+    Frames(1); // the first one not yet made
+    EXPECT_EQ(Children(), (std::vector<std::string>{"Home", "SelectLevelPanel", "HintPanel", "Toast"}));
+    Frames(5);
+    EXPECT_EQ(Children(),
+              (std::vector<std::string>{"Home", "SelectLevelPanel", "ShopPanel", "HintPanel", "Toast"}));
+    EXPECT_EQ(manager_->panels.size(), 3u);
+    ASSERT_EQ(Log::Errors().size(), 1u) << "the missing rate panel is reported, once";
+    EXPECT_NE(Log::Errors()[0].find("panels/RatePanel"), std::string::npos) << Log::Errors()[0];
+
+    Open(PanelType::ShopPanel, true);
+    Open(PanelType::HintPanel, true);
+    EXPECT_EQ(manager_->currentPanelActive.Get(), hint) << "opened again, not made again";
+    Open(PanelType::RatePanel, true); // no panel: nothing changes, nothing is tried again
+    EXPECT_EQ(Current(), PanelType::HintPanel);
+    EXPECT_EQ(Log::Errors().size(), 1u);
+    EXPECT_EQ(Children().size(), 5u);
+}
