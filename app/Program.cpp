@@ -208,10 +208,10 @@ int Program::End() {
 }
 
 bool Program::Start() {
-    // The start scene and the main scene it loads are read while the display and fonts start.
-    if (options_.scene.empty())
-        eng::JsonPrefetch::Start({"scenes/Loading.json", "scenes/Mindloom.json"});
     eng::PlatformOptions po;
+    // The start scene and the main scene it loads are read while the window and renderer start.
+    if (options_.scene.empty())
+        po.connected = [] { eng::JsonPrefetch::Start({"scenes/Loading.json", "scenes/Mindloom.json"}); };
     po.headless = options_.headless;
     po.width = options_.width;
     po.height = options_.height;

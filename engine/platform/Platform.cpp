@@ -31,6 +31,8 @@ std::unique_ptr<Platform> Platform::Create(const PlatformOptions& options) {
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
 
     if (options.headless) {
+        if (options.connected)
+            options.connected();
         int w = options.width > 0 ? options.width : 1080, h = options.height > 0 ? options.height : 1920;
         p->device_ = RenderDevice::CreateOffscreen(w, h);
         if (!p->device_)
@@ -56,6 +58,8 @@ std::unique_ptr<Platform> Platform::Create(const PlatformOptions& options) {
         Log::Error(StartError());
         return nullptr;
     }
+    if (options.connected)
+        options.connected();
     int w = options.width > 0 ? options.width : 540, h = options.height > 0 ? options.height : 960;
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen)

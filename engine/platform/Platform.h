@@ -5,6 +5,7 @@
 #include "engine/platform/RenderDevice.h"
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,10 @@ struct PlatformOptions {
     bool fullscreen = false; ///< start in desktop fullscreen
     bool vsync = true;
     std::string title = "Mindloom";
+    /// Run once the display's connection is open, before the window and its renderer are made
+    /// (most of the start): work that may start threads goes here, since opening the connection
+    /// reads its input-method tables far slower once the process has a second thread.
+    std::function<void()> connected;
 };
 
 /// The SDL shell: a window (or an offscreen target when headless), its render device and the event

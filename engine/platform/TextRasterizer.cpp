@@ -87,6 +87,12 @@ void Composite(SDL_Surface* src, SDL_Surface* dst, int x, int y) {
             if (dx < 0 || dx >= dst->w)
                 continue;
             Uint32 sp = s[sx], dp = d[dx];
+            // Mostly letters onto clear pixels, or opaque ones: a plain copy.
+            if ((sp >> 24) == 0xFF || (dp >> 24) == 0) {
+                if (sp >> 24)
+                    d[dx] = sp;
+                continue;
+            }
             float sa = float(sp >> 24) / 255.0f, da = float(dp >> 24) / 255.0f;
             if (sa <= 0)
                 continue;
@@ -171,8 +177,11 @@ SDL_Surface* TextRasterizer::Resample(SDL_Surface* source, int width, int height
     if (!src)
         return nullptr;
     const int sw = src->w, sh = src->h;
-    std::vector<Pixel> in(size_t(sw) * size_t(sh)), mid(size_t(width) * size_t(sh)),
-        out(size_t(width) * size_t(height));
+    // Kept from call to call: fresh buffers this size cost more in page faults than the scaling.
+    static thread_local std::vector<Pixel> in, mid, out;
+    in.resize(size_t(sw) * size_t(sh));
+    mid.resize(size_t(width) * size_t(sh));
+    out.resize(size_t(width) * size_t(height));
     SDL_LockSurface(src);
     for (int y = 0; y < sh; ++y) {
         auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) + y * src->pitch);
@@ -200,10 +209,15 @@ SDL_Surface* TextRasterizer::Resample(SDL_Surface* source, int width, int height
         for (int x = 0; x < width; ++x) {
             const Pixel& p = out[size_t(y * width + x)];
             float a = std::clamp(p[3], 0.0f, 255.0f);
-            auto un = [&](float c) {
-                return a > 0 ? Uint32(std::clamp(std::lround(c * 255.0f / a), 0L, 255L)) : 0u;
-            };
-            row[x] = (Uint32(std::lround(a)) << 24) | (un(p[0]) << 16) | (un(p[1]) << 8) | un(p[2]);
+            if (a <= 0) {
+                row[x] = 0;
+                continue;
+            }
+            // Rounded by adding a half: the values are never negative, and lround per channel
+            // was most of the cost of scaling an emoji.
+            const float k = 255.0f / a;
+            auto un = [k](float c) { return Uint32(std::clamp(c * k, 0.0f, 255.0f) + 0.5f); };
+            row[x] = (Uint32(a + 0.5f) << 24) | (un(p[0]) << 16) | (un(p[1]) << 8) | un(p[2]);
         }
     }
     SDL_UnlockSurface(dst);
