@@ -228,13 +228,13 @@ bool Program::Start() {
         eng::AudioDevice::Instance().OpenInBackground(); // the first sound waits for it
     eng::RenderSystem::Get().SetDevice(&platform_->Device());
     eng::RenderSystem::Get().drawEveryFrame = !options_.headless;
-    if (!options_.headless && !eng::FrameLoop::PacedByHost()) {
-        // While a scene comes in, its frames are shown without waiting for the display's refresh:
-        // each wait would hold the scene back by up to a refresh. Set just before drawing, since
-        // a load may begin in this frame's updates.
+    if (!options_.headless) {
+        // While a scene comes in (read in one frame, let in at the end of the next) the screen
+        // keeps its last frame: drawing it again only waits for the display's refresh and holds
+        // the new scene back. Decided just before drawing, since a load may begin in this frame.
         eng::Engine::Get().AddHook(
             eng::Engine::Phase::Render,
-            [this] { platform_->Device().SetVSync(!eng::SceneManager::IsLoading()); }, -1);
+            [] { eng::RenderSystem::Get().drawEveryFrame = !eng::SceneManager::IsPending(); }, -1);
     }
     eng::Automation::SetWorldToScreen(CameraWorldToScreen);
     eng::Automation::AddScreenLocator(WorldObjectOnScreen);

@@ -72,6 +72,10 @@ bool SceneManager::IsLoading() {
     return !S().pending.empty() || S().arrived;
 }
 
+bool SceneManager::IsPending() {
+    return !S().pending.empty();
+}
+
 void SceneManager::EnsureHook() {
     if (S().hooked)
         return;

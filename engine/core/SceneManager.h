@@ -29,6 +29,8 @@ public:
     /// True while a scene switch is under way (read, held back or about to come in), and in the
     /// frame the new scene came in: its first frame follows at once.
     static bool IsLoading();
+    /// A switch asked for whose scene has not come in yet.
+    static bool IsPending();
 
     /// Checks a scene file without loading it (validator).
     static bool Validate(const std::string& name);

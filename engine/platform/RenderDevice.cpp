@@ -104,24 +104,7 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateForWindow(SDL_Window* window, 
         Log::Error("Cannot create a renderer: ", SDL_GetError());
         return nullptr;
     }
-    auto device = std::unique_ptr<RenderDevice>(new RenderDevice(renderer, window, nullptr, true));
-    SDL_RendererInfo info;
-    device->vsyncAsked_ =
-        vsync && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
-    device->vsyncOn_ = device->vsyncAsked_;
-    return device;
-}
-
-void RenderDevice::SetVSync(bool on) {
-    on = on && vsyncAsked_;
-    if (!window_ || !vsyncAsked_ || on == vsyncOn_)
-        return;
-    if (SDL_RenderSetVSync(renderer_, on ? 1 : 0) != 0) {
-        Log::Warning("Cannot switch vsync ", on ? "on" : "off", ": ", SDL_GetError());
-        vsyncAsked_ = vsyncOn_; // keep whatever it does now, and stop asking
-        return;
-    }
-    vsyncOn_ = on;
+    return std::unique_ptr<RenderDevice>(new RenderDevice(renderer, window, nullptr, true));
 }
 
 RenderDevice::RenderDevice(SDL_Renderer* renderer, SDL_Window* window, SDL_Surface* surface, bool isScreen)

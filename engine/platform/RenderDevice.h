@@ -52,9 +52,6 @@ public:
     void BeginFrame(Color clear, Color bars = Color::Black());
     /// Finishes the frame: presents it in a window; offscreen, makes sure the pixels are written.
     void EndFrame();
-    /// Whether presenting waits for the display's refresh, where the device was made with vsync.
-    /// Off, a frame is shown as soon as it is drawn (for frames the player waits through).
-    void SetVSync(bool on);
 
     // Geometry ---------------------------------------------------------------------------------
     void DrawMesh(const Mesh& mesh, const Texture* texture = nullptr);
@@ -203,8 +200,6 @@ private:
     std::vector<BatchedRect> batchRects_;
     int hiddenRects_ = 0;
     bool batchUnclipped_ = false; ///< the batch draws with no clip: it may cover the whole view
-    bool vsyncAsked_ = false;     ///< made with vsync
-    bool vsyncOn_ = false;
     bool isScreen_ = true;
     std::shared_ptr<TextureAtlas> atlas_;
     Texture atlasTexture_;

@@ -1,4 +1,6 @@
 #include "engine/platform/audio/SoundVoice.h"
+#include "engine/core/Engine.h"
+#include "engine/platform/audio/MixerLibrary.h"
 #include "engine/platform/audio/SoundBuffer.h"
 #include "tests/audio/AudioTestUtil.h"
 
@@ -275,4 +277,43 @@ TEST_F(AudioTest, ADeviceOpenedBehindStartUpServesTheFirstSoundsWhole) {
     Application::SetHeadless(true);
     device.OpenInBackground();
     EXPECT_TRUE(device.IsSilent());
+}
+
+TEST_F(AudioTest, AVoicePlayedWhileTheOutputOpensGoesToItOnceAFrameFindsItOpen) {
+    auto& device = AudioDevice::Instance();
+    Application::SetHeadless(false);
+    // The opener is a thread: try until the plays land while it is still at work. As at start-up,
+    // the clip is loaded once the output has begun opening.
+    std::shared_ptr<SoundBuffer> clip;
+    SoundVoice played, stopped;
+    bool caught = false;
+    for (int attempt = 0; attempt < 20 && !caught; ++attempt) {
+        device.Close();
+        device.OpenInBackground();
+        clip = SoundBuffer::Load(Tone("music" + std::to_string(attempt) + ".wav", 2.0));
+        ASSERT_TRUE(clip);
+        played.SetBuffer(clip);
+        stopped.SetBuffer(clip);
+        played.Play();
+        stopped.Play();
+        caught = device.IsOpening(); // still opening after the plays: neither waited for it
+    }
+    if (!caught)
+        GTEST_SKIP() << "the output opened before a play could land";
+    {
+        SoundVoice gone; // played, then gone before the output opens: never started
+        gone.SetBuffer(clip);
+        gone.Play();
+    }
+    stopped.Stop();
+    EXPECT_TRUE(played.IsPlaying()) << "timed by the silent clock meanwhile";
+    for (int i = 0; i < 500 && device.IsOpening(); ++i) {
+        Sleep(0.002);
+        Engine::Get().Step(1.0f / 60);
+    }
+    ASSERT_FALSE(device.IsOpening());
+    ASSERT_TRUE(device.IsOpen());
+    EXPECT_TRUE(played.IsPlaying());
+    EXPECT_FALSE(stopped.IsPlaying());
+    EXPECT_EQ(MixerLibrary::Opened().Playing(-1), 1) << "only the voice still playing is on the output";
 }

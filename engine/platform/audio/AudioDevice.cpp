@@ -1,13 +1,16 @@
 #include "engine/platform/audio/AudioDevice.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/audio/MixerLibrary.h"
 #include "engine/platform/audio/SoundBuffer.h"
 #include "engine/platform/audio/SoundDecoder.h"
+#include "engine/platform/audio/SoundVoice.h"
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 
@@ -89,6 +92,12 @@ void AudioDevice::OpenInBackground() {
         openerWhy_ = OpenOutput(openerDetail_);
         openerDone_.store(true, std::memory_order_release);
     });
+    // Once a frame: take the worker's answer as soon as it is there, without waiting for it.
+    if (!pollHook_)
+        pollHook_ = Engine::Get().AddHook(Engine::Phase::EndOfFrame, [this] {
+            if (opening_ && openerDone_.load(std::memory_order_acquire))
+                JoinOpener();
+        });
 #endif
 }
 
@@ -102,6 +111,19 @@ void AudioDevice::JoinOpener() {
     for (auto& w : waiting)
         if (auto buffer = w.lock(); buffer && open_)
             buffer->Hear(buffer, generation_);
+    std::vector<SoundVoice*> voices;
+    voices.swap(pendingVoices_);
+    for (SoundVoice* v : voices)
+        v->StartOnOutput();
+}
+
+void AudioDevice::StartWhenOpen(SoundVoice* voice) {
+    if (std::find(pendingVoices_.begin(), pendingVoices_.end(), voice) == pendingVoices_.end())
+        pendingVoices_.push_back(voice);
+}
+
+void AudioDevice::ForgetVoice(SoundVoice* voice) {
+    std::erase(pendingVoices_, voice);
 }
 
 bool AudioDevice::FinishOpen(const char* why, const std::string& detail) {

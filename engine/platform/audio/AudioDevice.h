@@ -11,6 +11,7 @@
 namespace eng {
 
 class SoundBuffer;
+class SoundVoice;
 
 /// The sound output: SDL_mixer with one mixer channel per voice. When no device can be opened
 /// (headless runs, no sound server) the same calls run silently: clips still report their lengths
@@ -35,6 +36,11 @@ public:
     /// A clip loaded while the output is still opening: its samples are converted once the output
     /// is open (the first play of it waits for that).
     void ConvertWhenOpen(std::weak_ptr<SoundBuffer> buffer) { waiting_.push_back(std::move(buffer)); }
+    /// A voice played while the output is still opening: the frame does not wait for the sound
+    /// server; the voice goes to the output at the end of the first frame that finds it open.
+    void StartWhenOpen(SoundVoice* voice);
+    /// A voice going away, or stopped, is no longer started.
+    void ForgetVoice(SoundVoice* voice);
     /// Stops every voice and releases the output. Clips and voices made before stay usable and
     /// play silently (or on the next opened device, once loaded again).
     void Close();
@@ -103,6 +109,8 @@ private:
     bool opening_ = false;
     std::atomic<bool> openerDone_{false};
     std::vector<std::weak_ptr<SoundBuffer>> waiting_; ///< clips loaded while the output was opening
+    std::vector<SoundVoice*> pendingVoices_;          ///< voices played while it was opening
+    [[maybe_unused]] int pollHook_ = 0;               ///< unused where there are no threads
     std::thread opener_;
     const char* openerWhy_ = nullptr;
     std::string openerDetail_;

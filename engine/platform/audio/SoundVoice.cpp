@@ -16,6 +16,8 @@ int MixVolume(float volume) {
 } // namespace
 
 SoundVoice::~SoundVoice() {
+    if (waitingForOutput_)
+        AudioDevice::Instance().ForgetVoice(this);
     if (HasChannel())
         AudioDevice::Instance().ReleaseChannel(channel_);
 }
@@ -44,6 +46,12 @@ void SoundVoice::Play() {
     playing_ = true;
     playLoop_ = loop_;
     startedAt_ = device.PlayTime();
+    if (device.IsOpening()) {
+        // Meanwhile the silent clock times it.
+        waitingForOutput_ = true;
+        device.StartWhenOpen(this);
+        return;
+    }
     Mix_Chunk* chunk = device.IsOpen() ? buffer_->ChunkFor(device.Generation()) : nullptr;
     if (!chunk)
         return;
@@ -65,7 +73,20 @@ void SoundVoice::Play() {
     onDevice_ = true;
 }
 
+void SoundVoice::StartOnOutput() {
+    if (!waitingForOutput_)
+        return;
+    waitingForOutput_ = false;
+    if (!IsPlaying())
+        return; // over, or stopped
+    Play();
+}
+
 void SoundVoice::Stop() {
+    if (waitingForOutput_) {
+        waitingForOutput_ = false;
+        AudioDevice::Instance().ForgetVoice(this);
+    }
     if (onDevice_ && HasChannel())
         MixerLibrary::Opened().HaltChannel(channel_);
     playing_ = false;

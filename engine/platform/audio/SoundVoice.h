@@ -35,6 +35,9 @@ public:
     /// True from Play() until the buffer has played out (never, while looping) or Stop(). A
     /// globally paused voice still counts as playing.
     bool IsPlaying() const;
+    /// Puts a play that began while the output was opening on the output, from the start (a
+    /// sound already over by then stays silent). Called by the device.
+    void StartOnOutput();
     /// Seconds into the buffer, 0 when not playing.
     double Position() const;
 
@@ -49,7 +52,8 @@ private:
     double startedAt_ = 0; ///< device play time at Play()
     int channel_ = -1;
     uint32_t channelGeneration_ = 0;
-    bool onDevice_ = false; ///< the current play went to the mixer, not the silent clock
+    bool onDevice_ = false;         ///< the current play went to the mixer, not the silent clock
+    bool waitingForOutput_ = false; ///< played while the output was opening
 };
 
 } // namespace eng
