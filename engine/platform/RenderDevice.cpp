@@ -53,7 +53,10 @@ bool FlatRectangle(std::span<const Vertex> v, std::span<const int> indices) {
     return std::fabs(area - (x1 - x0) * (y1 - y0)) <= 1e-4f * (x1 - x0) * (y1 - y0);
 }
 
-constexpr int kAtlasSize = 2048;
+// Four of the largest pictures (two rows of two, borders included, rows rounded up to 8 px) and the
+// white corner's row.
+constexpr int kAtlasPageSize = 1048;
+constexpr size_t kAtlasMaxPages = 4; // about the memory of one 2048 page
 /// Larger pictures keep only their own texture: a few big backgrounds would fill the atlas.
 constexpr int kAtlasMaxPicture = 512;
 
@@ -118,8 +121,7 @@ RenderDevice::RenderDevice(SDL_Renderer* renderer, SDL_Window* window, SDL_Surfa
 
 RenderDevice::~RenderDevice() {
     batchTexture_ = {};
-    atlasTexture_ = {};
-    atlas_.reset();
+    pages_.clear();
     images_.clear();
     discs_.clear();
     emoji_.clear();
@@ -294,14 +296,31 @@ void RenderDevice::SetBatching(bool on) {
     if (pendingClear_)
         ClearNow();
     batching_ = on;
-    if (on)
+    if (on && pages_.empty())
         MakeAtlas();
 }
 
-void RenderDevice::MakeAtlas() {
-    if (atlas_)
-        return;
-    int size = kAtlasSize;
+int RenderDevice::AtlasPictures() const {
+    int n = 0;
+    for (const AtlasPage& p : pages_)
+        n += p.atlas->Used() - 1; // the white corner is not a picture
+    return n;
+}
+
+const RenderDevice::AtlasPage* RenderDevice::PageOf(const Texture::Impl* impl) const {
+    if (!impl || impl->place.width <= 0)
+        return nullptr;
+    std::shared_ptr<TextureAtlas> atlas = impl->atlas.lock();
+    for (const AtlasPage& p : pages_)
+        if (p.atlas == atlas)
+            return &p;
+    return nullptr;
+}
+
+bool RenderDevice::MakeAtlas() {
+    if (atlasFailed_ || pages_.size() >= kAtlasMaxPages)
+        return false;
+    int size = kAtlasPageSize;
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.max_texture_width > 0 &&
         info.max_texture_height > 0)
@@ -309,33 +328,42 @@ void RenderDevice::MakeAtlas() {
     SDL_Texture* tex =
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, size, size);
     if (!tex) {
+        atlasFailed_ = true;
         Log::Warning("No atlas texture (", SDL_GetError(), "); pictures draw one call each");
-        return;
+        return false;
     }
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-    atlasTexture_ = Texture(std::make_shared<Texture::Impl>(tex, size, size, alive_));
-    atlas_ = std::make_shared<TextureAtlas>(size, size);
-    // A white corner that fills and untextured geometry sample, so they join the atlas's batch.
-    std::optional<TextureAtlas::Place> white = atlas_->Allocate(4, 4);
+    AtlasPage page;
+    page.texture = Texture(std::make_shared<Texture::Impl>(tex, size, size, alive_));
+    page.atlas = std::make_shared<TextureAtlas>(size, size);
+    // A white corner that fills and untextured geometry sample, so they join the page's batch.
+    std::optional<TextureAtlas::Place> white = page.atlas->Allocate(4, 4);
     std::vector<uint8_t> px(4 * 4 * 4, 255);
     SDL_Rect r{white->x, white->y, 4, 4};
     SDL_UpdateTexture(tex, &r, px.data(), 4 * 4);
-    whiteU_ = (float(white->x) + 2) / float(size);
-    whiteV_ = (float(white->y) + 2) / float(size);
+    page.whiteU = (float(white->x) + 2) / float(size);
+    page.whiteV = (float(white->y) + 2) / float(size);
+    pages_.push_back(std::move(page));
+    return true;
 }
 
 void RenderDevice::PlaceInAtlas(Texture& texture, const uint8_t* rgba, int pitch) {
     Texture::Impl* impl = texture.Get();
-    if (!batching_ || !atlas_ || !impl || !rgba || impl->width > kAtlasMaxPicture ||
+    if (!batching_ || pages_.empty() || !impl || !rgba || impl->width > kAtlasMaxPicture ||
         impl->height > kAtlasMaxPicture)
         return;
     // A one-pixel border repeats the edge, so filtering at the edge samples what the picture's own
     // texture gives there.
-    std::optional<TextureAtlas::Place> place = atlas_->Allocate(impl->width + 2, impl->height + 2);
+    std::optional<TextureAtlas::Place> place;
+    size_t page = 0;
+    for (; page < pages_.size() && !place; ++page)
+        place = pages_[page].atlas->Allocate(impl->width + 2, impl->height + 2);
+    if (!place && MakeAtlas())
+        place = pages_[page++].atlas->Allocate(impl->width + 2, impl->height + 2);
     if (!place)
-        return; // full: the picture draws from its own texture
-    impl->atlas = atlas_;
+        return; // every page full: the picture draws from its own texture
+    impl->atlas = pages_[page - 1].atlas;
     impl->place = *place;
     WriteAtlas(texture, rgba, pitch);
 }
@@ -344,7 +372,10 @@ void RenderDevice::WriteAtlas(const Texture& texture, const uint8_t* rgba, int p
     Texture::Impl& impl = *texture.Get();
     impl.atlasReady = false;
     const int w = impl.width, h = impl.height, rowBytes = (w + 2) * 4;
-    Upload u{texture.Watch(), impl.place.x, impl.place.y, w + 2, h + 2, {}};
+    const AtlasPage* page = PageOf(&impl);
+    if (!page)
+        return;
+    Upload u{texture.Watch(), page->texture, impl.place.x, impl.place.y, w + 2, h + 2, {}};
     u.pixels.resize(size_t(rowBytes) * size_t(h + 2));
     for (int y = -1; y <= h; ++y) {
         const uint8_t* src = rgba + size_t(std::clamp(y, 0, h - 1)) * size_t(pitch);
@@ -363,7 +394,7 @@ void RenderDevice::UploadToAtlas() {
         if (!picture || picture->place.x != u.x || picture->place.y != u.y)
             continue;
         SDL_Rect r{u.x, u.y, u.width, u.height};
-        if (SDL_UpdateTexture(Native(&atlasTexture_), &r, u.pixels.data(), u.width * 4) != 0)
+        if (SDL_UpdateTexture(Native(&u.page), &r, u.pixels.data(), u.width * 4) != 0)
             Log::Warning("Cannot write the atlas: ", SDL_GetError());
         else
             picture->atlasReady = true;
@@ -378,17 +409,27 @@ RenderDevice::UvMap RenderDevice::BatchFor(const Texture* texture, float area) {
     // Small ones join a flat batch under way.
     bool flat = !impl && (area > 0.125f * float(view_.width) * float(view_.height) ||
                           (!batchIndices_.empty() && !Native(&batchTexture_)));
-    bool shared = atlas_ && !flat && (!impl || (impl->atlasReady && impl->atlas.lock() == atlas_));
-    const Texture* target = shared ? &atlasTexture_ : texture;
+    // A fill samples the white corner of the page the batch draws from, else of the first page.
+    const AtlasPage* page = nullptr;
+    if (impl) {
+        page = impl->atlasReady ? PageOf(impl) : nullptr;
+    } else if (!flat && !pages_.empty()) {
+        page = &pages_.front();
+        for (const AtlasPage& p : pages_)
+            if (!batchIndices_.empty() && Native(&p.texture) == Native(&batchTexture_))
+                page = &p;
+    }
+    bool shared = page != nullptr;
+    const Texture* target = shared ? &page->texture : texture;
     SDL_Texture* native = Native(target);
     if (!batchIndices_.empty() && native != Native(&batchTexture_))
         Flush();
     batchTexture_ = native ? *target : Texture();
     if (!shared)
         return {};
-    const float aw = float(atlas_->Width()), ah = float(atlas_->Height());
+    const float aw = float(page->atlas->Width()), ah = float(page->atlas->Height());
     if (!impl)
-        return {0, 0, whiteU_, whiteV_};
+        return {0, 0, page->whiteU, page->whiteV};
     return {float(impl->width) / aw, float(impl->height) / ah, float(impl->place.x + 1) / aw,
             float(impl->place.y + 1) / ah};
 }
@@ -911,7 +952,7 @@ Texture RenderDevice::Wrap(SDL_Surface* surface, const char* what) {
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
     Texture t(std::make_shared<Texture::Impl>(tex, w, h, alive_));
-    if (batching_ && atlas_ && w <= kAtlasMaxPicture && h <= kAtlasMaxPicture) {
+    if (batching_ && !pages_.empty() && w <= kAtlasMaxPicture && h <= kAtlasMaxPicture) {
         // The same conversion SDL makes for the texture: colour keys become alpha.
         if (SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ABGR8888, 0)) {
             if (SDL_LockSurface(rgba) == 0) {
@@ -988,7 +1029,7 @@ bool RenderDevice::UpdateTexture(const Texture& texture, const uint8_t* rgba) {
     SDL_Texture* tex = Native(&texture);
     if (!tex || !rgba)
         return false;
-    if (texture.Get()->place.width > 0 && texture.Get()->atlas.lock() == atlas_)
+    if (PageOf(texture.Get()))
         WriteAtlas(texture, rgba, texture.Width() * 4);
     return SDL_UpdateTexture(tex, nullptr, rgba, texture.Width() * 4) == 0;
 }

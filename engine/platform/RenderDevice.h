@@ -120,12 +120,15 @@ public:
     /// draw call. On for window devices, where each call costs the graphics driver far more than its
     /// pixels; off offscreen, where the software renderer's own fills and copies are exact and fast.
     /// While batching, small pictures made from pixels (texts, emoji, discs, small images) also get a
-    /// copy in one shared atlas texture, and fills draw from its white corner, so shapes and pictures
-    /// one after another share a draw call.
+    /// copy in a shared atlas texture, and fills draw from its white corner, so shapes and pictures
+    /// one after another share a draw call. The atlas is a few pages, each made when the ones before
+    /// are full: a page costs the driver its whole size in memory to make.
     void SetBatching(bool on);
     bool Batching() const { return batching_; }
     /// Pictures with a copy in the atlas (0 without one).
-    int AtlasPictures() const { return atlas_ ? atlas_->Used() - 1 : 0; }
+    int AtlasPictures() const;
+    /// Atlas pages made so far.
+    int AtlasPages() const { return int(pages_.size()); }
 
 private:
     RenderDevice(SDL_Renderer* renderer, SDL_Window* window, SDL_Surface* surface, bool isScreen);
@@ -162,7 +165,11 @@ private:
     /// Clears the output as BeginFrame asked; batched frames wait for their first draw, which may
     /// cover the whole view and so take the place of the view's fill.
     void ClearNow();
-    void MakeAtlas();
+    /// Adds an atlas page; false when none can be made (or there are enough).
+    bool MakeAtlas();
+    struct AtlasPage;
+    /// The page holding `impl`'s copy, or null.
+    const AtlasPage* PageOf(const Texture::Impl* impl) const;
     /// Gives a small enough picture a place in the atlas and queues its straight-alpha RGBA rows.
     void PlaceInAtlas(Texture& texture, const uint8_t* rgba, int pitch);
     /// Queues the picture's pixels for its place; it draws from its own texture until they are in.
@@ -201,13 +208,18 @@ private:
     int hiddenRects_ = 0;
     bool batchUnclipped_ = false; ///< the batch draws with no clip: it may cover the whole view
     bool isScreen_ = true;
-    std::shared_ptr<TextureAtlas> atlas_;
-    Texture atlasTexture_;
-    float whiteU_ = 0, whiteV_ = 0; ///< a texel of the atlas's white corner
+    struct AtlasPage {
+        std::shared_ptr<TextureAtlas> atlas;
+        Texture texture;
+        float whiteU = 0, whiteV = 0; ///< a texel of the page's white corner
+    };
+    std::vector<AtlasPage> pages_;
+    bool atlasFailed_ = false;
     bool pendingClear_ = false;
     Color clearColor_, barsColor_;
     struct Upload {
         std::weak_ptr<Texture::Impl> picture;
+        Texture page;
         int x, y, width, height; ///< the place, border included
         std::vector<uint8_t> pixels;
     };

@@ -587,5 +587,59 @@ TEST(RenderDeviceBatching, OpaqueFillsHideWhatTheyCoverWithoutChangingThePicture
     }
 }
 
+// The atlas grows by pages as pictures fill it, up to a bound; past it pictures keep their own
+// textures. Either way every picture draws as it would unbatched.
+TEST(RenderDeviceBatching, AFullAtlasPageIsFollowedByAnotherUpToABound) {
+    constexpr int kSide = 512; // the largest picture the atlas takes: four to a page
+    constexpr int kPictures = 17;
+    std::vector<std::vector<uint8_t>> pixels(kPictures, std::vector<uint8_t>(size_t(kSide) * kSide * 4));
+    for (int p = 0; p < kPictures; ++p)
+        for (size_t i = 0; i < pixels[size_t(p)].size(); i += 4) {
+            pixels[size_t(p)][i] = uint8_t(15 * p);
+            pixels[size_t(p)][i + 1] = uint8_t(255 - 15 * p);
+            pixels[size_t(p)][i + 2] = uint8_t((i / 4) % kSide < kSide / 2 ? 40 : 200);
+            pixels[size_t(p)][i + 3] = 255;
+        }
+    std::vector<uint8_t> out[2];
+    for (int batched = 0; batched < 2; ++batched) {
+        auto d = RenderDevice::CreateOffscreen(170, 10);
+        ASSERT_TRUE(d);
+        d->SetBatching(batched == 1);
+        std::vector<Texture> textures;
+        for (int p = 0; p < kPictures; ++p) {
+            textures.push_back(d->CreateTexture(kSide, kSide, pixels[size_t(p)].data()));
+            ASSERT_TRUE(textures.back());
+            if (batched && p == 3) {
+                EXPECT_EQ(d->AtlasPages(), 1) << "four fill the first page";
+            }
+        }
+        if (batched) {
+            EXPECT_EQ(d->AtlasPages(), 4);
+            EXPECT_EQ(d->AtlasPictures(), 16) << "the seventeenth keeps its own texture";
+            textures[2] = Texture(); // a place given back is found again, on its page
+            textures[2] = d->CreateTexture(kSide, kSide, pixels[2].data());
+            EXPECT_EQ(d->AtlasPictures(), 16);
+            EXPECT_EQ(d->AtlasPages(), 4);
+        }
+        for (int frame = 0; frame < 2; ++frame) { // the second frame draws from the atlas
+            d->BeginFrame({0, 0, 0, 1});
+            for (int p = 0; p < kPictures; ++p)
+                d->DrawTexture(textures[size_t(p)], {float(p * 10), 0, 10, 10});
+            int w = 0, h = 0;
+            ASSERT_TRUE(d->ReadOutput(out[batched], w, h));
+            if (batched && frame == 1) {
+                EXPECT_LE(d->DrawCalls(), 6) << "a call per page and one for the picture outside";
+            }
+            d->EndFrame();
+        }
+    }
+    for (int p = 0; p < kPictures; ++p)
+        for (int x : {p * 10 + 2, p * 10 + 7})
+            for (int c = 0; c < 3; ++c)
+                EXPECT_NEAR(int(out[0][size_t((5 * 170 + x) * 4 + c)]),
+                            int(out[1][size_t((5 * 170 + x) * 4 + c)]), 2)
+                    << "picture " << p << " at x " << x << " channel " << c;
+}
+
 } // namespace
 } // namespace eng
