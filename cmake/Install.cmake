@@ -36,10 +36,12 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 # The libraries the program really links, found by dpkg-shlibdeps; fonts and the link opener are
-# data and helpers it uses by path, libcurl and SDL_mixer libraries it opens when first needed.
+# data and helpers it uses by path, libcurl, SDL_mixer, SDL_ttf and SDL_image libraries it opens at
+# run time.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_INSTALL_PREFIX}/${MINDLOOM_INSTALL_LIBDIR})
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libcurl4 (>= 7.87.0), libsdl2-mixer-2.0-0 (>= 2.6.0), fonts-noto-core, fonts-noto-color-emoji, fonts-noto-cjk")
+    "libcurl4 (>= 7.87.0), libsdl2-mixer-2.0-0 (>= 2.6.0), libsdl2-ttf-2.0-0 (>= 2.0.18), \
+libsdl2-image-2.0-0 (>= 2.0.5), fonts-noto-core, fonts-noto-color-emoji, fonts-noto-cjk")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 include(CPack)

@@ -19,6 +19,8 @@ struct PrefetchState {
     std::condition_variable ready;
     std::set<std::string> known;                              ///< found so far, read or not
     std::map<std::string, std::optional<nlohmann::json>> got; ///< read: the JSON, or none
+    std::set<std::string> claimed; ///< asked for before the worker began them: read by the caller
+    std::string reading;           ///< the file the worker is at
     bool done = true;
     std::thread worker;
 
@@ -51,6 +53,12 @@ void Run(std::deque<std::string> queue) {
     while (!queue.empty()) {
         std::string file = queue.front();
         queue.pop_front();
+        {
+            std::lock_guard lock(s.mutex);
+            if (s.claimed.count(file))
+                continue;
+            s.reading = file;
+        }
         std::optional<nlohmann::json> parsed;
         std::string text;
         nlohmann::json j;
@@ -60,6 +68,7 @@ void Run(std::deque<std::string> queue) {
         if (parsed)
             FindNested(*parsed, nested);
         std::lock_guard lock(s.mutex);
+        s.reading.clear();
         s.got[file] = std::move(parsed);
         for (auto& n : nested)
             if (s.known.insert(n).second)
@@ -82,6 +91,7 @@ void JsonPrefetch::Start(std::vector<std::string> files) {
         s.worker.join();
     s.known.clear();
     s.got.clear();
+    s.claimed.clear();
     std::deque<std::string> queue;
     for (auto& f : files)
         if (s.known.insert(f).second)
@@ -95,6 +105,12 @@ std::optional<nlohmann::json> JsonPrefetch::Take(const std::string& file) {
     std::unique_lock lock(s.mutex);
     if (!s.known.count(file))
         return std::nullopt;
+    if (!s.got.count(file) && s.reading != file && !s.done) {
+        // Not begun yet: the caller reads it now rather than wait for the files ahead of it.
+        s.claimed.insert(file);
+        s.known.erase(file);
+        return std::nullopt;
+    }
     s.ready.wait(lock, [&] { return s.got.count(file) || s.done; });
     auto it = s.got.find(file);
     if (it == s.got.end())
@@ -117,6 +133,7 @@ void JsonPrefetch::Stop() {
     std::lock_guard lock(s.mutex);
     s.known.clear();
     s.got.clear();
+    s.claimed.clear();
 }
 
 } // namespace eng

@@ -17,8 +17,9 @@ public:
     /// Starts on `files` (paths under the resource root, such as "scenes/Loading.json"); a second
     /// start while one runs is ignored. Main thread.
     static void Start(std::vector<std::string> files);
-    /// The parsed JSON of `file` if the prefetch found it, waiting for it when the prefetch knows
-    /// the file but has not got to it yet; each file is handed out once. Main thread.
+    /// The parsed JSON of `file` if the prefetch has it, waiting for it while the worker reads it;
+    /// none for a file it has not begun (the caller reads that one itself, and the worker skips
+    /// it). Each file is handed out once. Main thread.
     static std::optional<nlohmann::json> Take(const std::string& file);
     /// Waits for the worker and forgets whatever was not taken.
     static void Stop();

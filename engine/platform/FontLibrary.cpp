@@ -1,8 +1,7 @@
 #include "engine/platform/FontLibrary.h"
 
 #include "engine/core/Log.h"
-
-#include <SDL2/SDL_ttf.h>
+#include "engine/platform/TtfLibrary.h"
 
 #include <algorithm>
 
@@ -36,7 +35,9 @@ FontLibrary& FontLibrary::Get() {
 }
 
 FontLibrary::FontLibrary() : cjkFace_(kFaceSimplifiedChinese) {
-    if (TTF_Init() != 0)
+    if (!TtfLibrary::Get())
+        Log::Error("Cannot start the font renderer: ", TtfLibrary::Error());
+    else if (TtfLibrary::Opened().Init() != 0)
         Log::Error("Cannot start the font renderer: ", TTF_GetError());
     else
         ready_ = true;
@@ -45,12 +46,12 @@ FontLibrary::FontLibrary() : cjkFace_(kFaceSimplifiedChinese) {
 FontLibrary::~FontLibrary() {
     for (auto& [key, font] : sans_)
         if (font)
-            TTF_CloseFont(font);
+            TtfLibrary::Opened().CloseFont(font);
     CloseCjk();
     if (emoji_)
-        TTF_CloseFont(emoji_);
+        TtfLibrary::Opened().CloseFont(emoji_);
     if (ready_)
-        TTF_Quit();
+        TtfLibrary::Opened().Quit();
 }
 
 TTF_Font* FontLibrary::Open(const std::string& path, int size, long face) {
@@ -64,7 +65,7 @@ TTF_Font* FontLibrary::Open(const std::string& path, int size, long face) {
     TTF_Font* font = nullptr;
     if (it->second) {
         SDL_RWops* rw = SDL_RWFromConstMem(it->second.data(), int(it->second.size()));
-        font = rw ? TTF_OpenFontIndexRW(rw, 1, size, face) : nullptr;
+        font = rw ? TtfLibrary::Opened().OpenFontIndexRW(rw, 1, size, face) : nullptr;
     } else {
         TTF_SetError("cannot read the file");
     }
@@ -84,12 +85,12 @@ TTF_Font* FontLibrary::Sans(int pixelSize, bool bold) {
     if (sans_.size() >= kMaxSansFaces) {
         for (auto& [k, font] : sans_)
             if (font)
-                TTF_CloseFont(font);
+                TtfLibrary::Opened().CloseFont(font);
         sans_.clear();
     }
     TTF_Font* font = Open(bold ? kSansBold : kSansRegular, pixelSize);
     if (font)
-        TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+        TtfLibrary::Opened().SetFontHinting(font, TTF_HINTING_LIGHT);
     sans_[key] = font;
     return font;
 }
@@ -103,7 +104,7 @@ TTF_Font* FontLibrary::Cjk(int pixelSize, bool bold) {
         CloseCjk();
     TTF_Font* font = Open(bold ? kCjkBold : kCjkRegular, pixelSize, cjkFace_);
     if (font)
-        TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+        TtfLibrary::Opened().SetFontHinting(font, TTF_HINTING_LIGHT);
     cjk_[key] = font;
     return font;
 }
@@ -111,7 +112,7 @@ TTF_Font* FontLibrary::Cjk(int pixelSize, bool bold) {
 void FontLibrary::CloseCjk() {
     for (auto& [k, font] : cjk_)
         if (font)
-            TTF_CloseFont(font);
+            TtfLibrary::Opened().CloseFont(font);
     cjk_.clear();
 }
 
@@ -136,15 +137,15 @@ TTF_Font* FontLibrary::Emoji() {
 
 bool FontLibrary::TextHasGlyph(char32_t cp) {
     TTF_Font* font = Sans(32, false);
-    if (font && TTF_GlyphIsProvided32(font, Uint32(cp)) != 0)
+    if (font && TtfLibrary::Opened().GlyphIsProvided32(font, Uint32(cp)) != 0)
         return true;
     TTF_Font* cjk = Cjk(32, false);
-    return cjk && TTF_GlyphIsProvided32(cjk, Uint32(cp)) != 0;
+    return cjk && TtfLibrary::Opened().GlyphIsProvided32(cjk, Uint32(cp)) != 0;
 }
 
 bool FontLibrary::EmojiHasGlyph(char32_t cp) {
     TTF_Font* font = Emoji();
-    return font && TTF_GlyphIsProvided32(font, Uint32(cp)) != 0;
+    return font && TtfLibrary::Opened().GlyphIsProvided32(font, Uint32(cp)) != 0;
 }
 
 } // namespace eng

@@ -1,10 +1,10 @@
 #include "engine/platform/ImagePixels.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/ImageLibrary.h"
 #include "engine/platform/TextRasterizer.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 
 #include <cstring>
 #include <map>
@@ -54,7 +54,7 @@ std::shared_ptr<const ImagePixels> ImagePixels::FromFile(const std::string& path
     auto it = gFiles.find(path);
     if (it != gFiles.end())
         return it->second;
-    SurfacePtr surface(IMG_Load(path.c_str()));
+    SurfacePtr surface(ImageLibrary::LoadFile(path.c_str()));
     if (!surface)
         Log::Error("Cannot read the pixels of ", path, ": ", IMG_GetError());
     auto pixels = Copy(surface.get());
@@ -82,7 +82,7 @@ bool ImagePixels::SavePng(const std::string& path) const {
         return false;
     SurfacePtr s(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), width, height, 32,
                                                     width * 4, SDL_PIXELFORMAT_RGBA32));
-    if (!s || IMG_SavePNG(s.get(), path.c_str()) != 0) {
+    if (!s || ImageLibrary::SavePngFile(s.get(), path.c_str()) != 0) {
         Log::Error("Cannot write the picture ", path, ": ", s ? IMG_GetError() : SDL_GetError());
         return false;
     }

@@ -1,9 +1,10 @@
 #include "engine/platform/Platform.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/ImageLibrary.h"
+#include "engine/platform/TtfLibrary.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 
 namespace eng {
 
@@ -23,16 +24,13 @@ std::unique_ptr<Platform> Platform::Create(const PlatformOptions& options) {
         return nullptr;
     }
     p->startCounter_ = SDL_GetPerformanceCounter();
-    if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0)
-        Log::Warning("PNG support is missing: ", IMG_GetError());
     // Touch screens: SDL mirrors touches as mouse events and the reverse; the event translator drops
     // the mirrors, but not making them on desktop saves the work.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
 
     if (options.headless) {
-        if (options.connected)
-            options.connected();
+        p->Connected(options);
         int w = options.width > 0 ? options.width : 1080, h = options.height > 0 ? options.height : 1920;
         p->device_ = RenderDevice::CreateOffscreen(w, h);
         if (!p->device_)
@@ -58,8 +56,7 @@ std::unique_ptr<Platform> Platform::Create(const PlatformOptions& options) {
         Log::Error(StartError());
         return nullptr;
     }
-    if (options.connected)
-        options.connected();
+    p->Connected(options);
     int w = options.width > 0 ? options.width : 540, h = options.height > 0 ? options.height : 960;
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen)
@@ -80,12 +77,25 @@ std::unique_ptr<Platform> Platform::Create(const PlatformOptions& options) {
     return p;
 }
 
+void Platform::Connected(const PlatformOptions& options) {
+    if (options.connected)
+        options.connected();
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+    libraries_ = std::thread([] {
+        TtfLibrary::Get();
+        ImageLibrary::Get();
+    });
+#endif
+}
+
 std::string& Platform::StartError() {
     static std::string why;
     return why;
 }
 
 Platform::~Platform() {
+    if (libraries_.joinable())
+        libraries_.join();
     if (mouseCaptured_)
         SDL_CaptureMouse(SDL_FALSE);
     device_.reset();

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 struct SDL_Window;
@@ -64,6 +65,11 @@ public:
 private:
     Platform() = default;
     void Refit(std::vector<InputEvent>* out);
+    /// Runs `connected`, then opens the font and image libraries on a worker while the display
+    /// starts (their first user waits for them).
+    void Connected(const PlatformOptions& options);
+
+    std::thread libraries_;
 
     SDL_Window* window_ = nullptr;
     std::unique_ptr<RenderDevice> device_;

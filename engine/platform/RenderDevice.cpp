@@ -1,6 +1,7 @@
 #include "engine/platform/RenderDevice.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/ImageLibrary.h"
 #include "engine/platform/MeshBuilder.h"
 #include "engine/platform/MeshClipper.h"
 #include "engine/platform/Screen.h"
@@ -8,7 +9,6 @@
 #include "engine/platform/TextureImpl.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 
 #include <cmath>
 #include <cstring>
@@ -970,7 +970,7 @@ Texture RenderDevice::LoadTexture(const std::string& path) {
     auto it = images_.find(path);
     if (it != images_.end())
         return it->second;
-    SDL_Surface* surface = IMG_Load(path.c_str());
+    SDL_Surface* surface = ImageLibrary::LoadFile(path.c_str());
     if (!surface) {
         if (!failed_[path]) {
             failed_[path] = true;
@@ -1105,7 +1105,7 @@ bool RenderDevice::SaveScreenshot(const std::string& path) {
         Log::Error("Cannot make the screenshot ", path, ": ", SDL_GetError());
         return false;
     }
-    int rc = IMG_SavePNG(s, path.c_str());
+    int rc = ImageLibrary::SavePngFile(s, path.c_str());
     SDL_FreeSurface(s);
     if (rc != 0) {
         Log::Error("Cannot write the screenshot ", path, ": ", IMG_GetError());

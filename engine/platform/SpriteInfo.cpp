@@ -2,8 +2,7 @@
 
 #include "engine/platform/FontLibrary.h"
 #include "engine/platform/TextRuns.h"
-
-#include <SDL2/SDL_ttf.h>
+#include "engine/platform/TtfLibrary.h"
 
 #include <cstring>
 #include <fstream>
@@ -60,10 +59,10 @@ std::optional<PixelSize> SpriteInfo::EmojiSize(const std::string& glyph) {
         auto lock = lib.Lock();
         // Same choice of font as the texture: the emoji font when it knows the first code point.
         TTF_Font* font = lib.Emoji();
-        if (!font || !TTF_GlyphIsProvided32(font, Uint32(TextRuns::Decode(glyph)[0])))
+        if (!font || !TtfLibrary::Opened().GlyphIsProvided32(font, Uint32(TextRuns::Decode(glyph)[0])))
             font = lib.Sans(FontLibrary::kEmojiSize, false);
         int w = 0, h = 0;
-        if (font && TTF_SizeUTF8(font, glyph.c_str(), &w, &h) == 0 && w > 0 && h > 0)
+        if (font && TtfLibrary::Opened().SizeUTF8(font, glyph.c_str(), &w, &h) == 0 && w > 0 && h > 0)
             size = PixelSize{w, h};
     }
     std::lock_guard<std::mutex> lock(gMutex);

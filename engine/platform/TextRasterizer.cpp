@@ -3,9 +3,9 @@
 #include "engine/core/Log.h"
 #include "engine/platform/FontLibrary.h"
 #include "engine/platform/TextRuns.h"
+#include "engine/platform/TtfLibrary.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_ttf.h>
 
 #include <array>
 #include <cmath>
@@ -49,13 +49,13 @@ Fonts Pick(FontLibrary& lib, const TextStyle& style) {
 
 float TextWidth(TTF_Font* font, const std::string& s) {
     int w = 0, h = 0;
-    if (!font || s.empty() || TTF_SizeUTF8(font, s.c_str(), &w, &h) != 0)
+    if (!font || s.empty() || TtfLibrary::Opened().SizeUTF8(font, s.c_str(), &w, &h) != 0)
         return 0;
     return float(w);
 }
 
 bool Has(TTF_Font* font, char32_t c) {
-    return font && TTF_GlyphIsProvided32(font, Uint32(c)) != 0;
+    return font && TtfLibrary::Opened().GlyphIsProvided32(font, Uint32(c)) != 0;
 }
 
 char32_t First(const std::string& utf8) {
@@ -230,9 +230,12 @@ TextRasterizer::Layout TextRasterizer::LayOut(std::string_view text, const TextS
     Fonts fonts = Pick(lib, style);
     Layout layout;
     float spacing = style.lineSpacing > 0 ? style.lineSpacing : 1;
-    float fontHeight = fonts.text ? float(TTF_FontHeight(fonts.text)) : float(fonts.pixelSize);
-    layout.ascent = fonts.text ? float(TTF_FontAscent(fonts.text)) : float(fonts.pixelSize);
-    layout.lineSkip = (fonts.text ? float(TTF_FontLineSkip(fonts.text)) : float(fonts.pixelSize)) * spacing;
+    float fontHeight =
+        fonts.text ? float(TtfLibrary::Opened().FontHeight(fonts.text)) : float(fonts.pixelSize);
+    layout.ascent = fonts.text ? float(TtfLibrary::Opened().FontAscent(fonts.text)) : float(fonts.pixelSize);
+    layout.lineSkip =
+        (fonts.text ? float(TtfLibrary::Opened().FontLineSkip(fonts.text)) : float(fonts.pixelSize)) *
+        spacing;
     layout.emojiScale = float(fonts.pixelSize) / float(FontLibrary::kEmojiSize);
 
     // The lock is held, so coverage asks the fonts directly.
@@ -414,7 +417,7 @@ SDL_Surface* TextRasterizer::Render(std::string_view text, const TextStyle& styl
         return nullptr;
     auto byte = [](float v) { return Uint8(std::lround(Clamp01(v) * 255)); };
     SDL_Color color{byte(style.color.r), byte(style.color.g), byte(style.color.b), 255};
-    float emojiAscent = fonts.emoji ? float(TTF_FontAscent(fonts.emoji)) : 0;
+    float emojiAscent = fonts.emoji ? float(TtfLibrary::Opened().FontAscent(fonts.emoji)) : 0;
     for (size_t i = 0; i < layout.lines.size(); ++i) {
         const Line& line = layout.lines[i];
         float top = float(i) * layout.lineSkip;
@@ -427,16 +430,17 @@ SDL_Surface* TextRasterizer::Render(std::string_view text, const TextStyle& styl
             int x = int(std::lround(offset + seg.x));
             if (seg.cjk && fonts.Cjk()) {
                 // On the line's baseline, which the Latin font sets.
-                SDL_Surface* s = TTF_RenderUTF8_Blended(fonts.Cjk(), seg.utf8.c_str(), color);
+                SDL_Surface* s =
+                    TtfLibrary::Opened().RenderUTF8_Blended(fonts.Cjk(), seg.utf8.c_str(), color);
                 if (s) {
-                    float y = top + layout.ascent - float(TTF_FontAscent(fonts.Cjk()));
+                    float y = top + layout.ascent - float(TtfLibrary::Opened().FontAscent(fonts.Cjk()));
                     Composite(s, out, x, int(std::lround(y)));
                     SDL_FreeSurface(s);
                 }
                 continue;
             }
             if (!seg.emoji) {
-                SDL_Surface* s = TTF_RenderUTF8_Blended(fonts.text, seg.utf8.c_str(), color);
+                SDL_Surface* s = TtfLibrary::Opened().RenderUTF8_Blended(fonts.text, seg.utf8.c_str(), color);
                 if (s) {
                     Composite(s, out, x, int(std::lround(top)));
                     SDL_FreeSurface(s);
@@ -445,8 +449,8 @@ SDL_Surface* TextRasterizer::Render(std::string_view text, const TextStyle& styl
             }
             if (!fonts.emoji)
                 continue;
-            SDL_Surface* s =
-                TTF_RenderUTF8_Blended(fonts.emoji, seg.utf8.c_str(), SDL_Color{255, 255, 255, 255});
+            SDL_Surface* s = TtfLibrary::Opened().RenderUTF8_Blended(fonts.emoji, seg.utf8.c_str(),
+                                                                     SDL_Color{255, 255, 255, 255});
             if (!s)
                 continue;
             int sw = std::max(1, int(std::lround(float(s->w) * layout.emojiScale)));
@@ -472,13 +476,13 @@ SDL_Surface* TextRasterizer::RenderEmoji(std::string_view glyph) {
     std::string s(glyph);
     std::u32string cps = TextRuns::Decode(glyph);
     TTF_Font* emoji = lib.Emoji();
-    if (emoji && TTF_GlyphIsProvided32(emoji, Uint32(cps[0])))
-        return TTF_RenderUTF8_Blended(emoji, s.c_str(), SDL_Color{255, 255, 255, 255});
+    if (emoji && TtfLibrary::Opened().GlyphIsProvided32(emoji, Uint32(cps[0])))
+        return TtfLibrary::Opened().RenderUTF8_Blended(emoji, s.c_str(), SDL_Color{255, 255, 255, 255});
     // Not an emoji the font knows: draw it as a white text glyph of about the same height.
     TTF_Font* text = lib.Sans(FontLibrary::kEmojiSize, false);
     if (!text)
         return nullptr;
-    return TTF_RenderUTF8_Blended(text, s.c_str(), SDL_Color{255, 255, 255, 255});
+    return TtfLibrary::Opened().RenderUTF8_Blended(text, s.c_str(), SDL_Color{255, 255, 255, 255});
 }
 
 } // namespace eng
