@@ -37,18 +37,4 @@ const std::string& ImageLibrary::Error() {
     return ImageLibraryLoader::Error();
 }
 
-SDL_Surface* ImageLibrary::LoadFile(const char* path) {
-    if (const ImageLibrary* img = Get())
-        return img->Load(path);
-    SDL_SetError("SDL_image is missing: %s", Error().c_str());
-    return nullptr;
-}
-
-int ImageLibrary::SavePngFile(SDL_Surface* surface, const char* path) {
-    if (const ImageLibrary* img = Get())
-        return img->SavePNG(surface, path);
-    SDL_SetError("SDL_image is missing: %s", Error().c_str());
-    return -1;
-}
-
 } // namespace eng

@@ -16,8 +16,18 @@ public:
     static const ImageLibrary* Get();
     static const std::string& Error();
     /// IMG_Load and IMG_SavePNG; without the library they fail with SDL's error saying so.
-    static SDL_Surface* LoadFile(const char* path);
-    static int SavePngFile(SDL_Surface* surface, const char* path);
+    static SDL_Surface* LoadFile(const char* path) {
+        if (const ImageLibrary* img = Get())
+            return img->Load(path);
+        SDL_SetError("SDL_image is missing: %s", Error().c_str());
+        return nullptr;
+    }
+    static int SavePngFile(SDL_Surface* surface, const char* path) {
+        if (const ImageLibrary* img = Get())
+            return img->SavePNG(surface, path);
+        SDL_SetError("SDL_image is missing: %s", Error().c_str());
+        return -1;
+    }
 
     decltype(&IMG_Load) Load = nullptr;
     decltype(&IMG_SavePNG) SavePNG = nullptr;
