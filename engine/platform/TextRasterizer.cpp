@@ -177,11 +177,8 @@ SDL_Surface* TextRasterizer::Resample(SDL_Surface* source, int width, int height
     if (!src)
         return nullptr;
     const int sw = src->w, sh = src->h;
-    // Kept from call to call: fresh buffers this size cost more in page faults than the scaling.
-    static thread_local std::vector<Pixel> in, mid, out;
-    in.resize(size_t(sw) * size_t(sh));
-    mid.resize(size_t(width) * size_t(sh));
-    out.resize(size_t(width) * size_t(height));
+    std::vector<Pixel> in(size_t(sw) * size_t(sh)), mid(size_t(width) * size_t(sh)),
+        out(size_t(width) * size_t(height));
     SDL_LockSurface(src);
     for (int y = 0; y < sh; ++y) {
         auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) + y * src->pitch);
