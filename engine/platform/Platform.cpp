@@ -84,6 +84,7 @@ void Platform::Connected(const PlatformOptions& options) {
     libraries_ = std::thread([] {
         TtfLibrary::Get();
         ImageLibrary::Get();
+        SDL_TLSCleanup(); // SDL's per-thread error text, which SDL frees only for its own threads
     });
 #endif
 }

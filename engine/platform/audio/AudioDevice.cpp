@@ -90,6 +90,7 @@ void AudioDevice::OpenInBackground() {
     openerDone_.store(false);
     opener_ = std::thread([this] {
         openerWhy_ = OpenOutput(openerDetail_);
+        SDL_TLSCleanup(); // SDL's per-thread error text, which SDL frees only for its own threads
         openerDone_.store(true, std::memory_order_release);
     });
     // Once a frame: take the worker's answer as soon as it is there, without waiting for it.
