@@ -63,6 +63,7 @@ std::optional<eng::Vec2> WorldObjectOnScreen(eng::GameObject* o) {
 Program::Program(Options options) : options_(std::move(options)) {}
 
 Program::~Program() {
+    eng::JsonPrefetch::Stop(); // a short run can end while the worker still reads
     eng::World::Get().Clear();
     eng::Resources::ClearCache();
 }

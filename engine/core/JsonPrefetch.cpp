@@ -83,6 +83,9 @@ void Run(std::deque<std::string> queue) {
 } // namespace
 
 void JsonPrefetch::Start(std::vector<std::string> files) {
+    // The worker reads through the resources, so they must outlive its state, whose destructor
+    // waits for it: statics are destroyed in the reverse order of their making.
+    Resources::Root();
     PrefetchState& s = S();
     std::lock_guard lock(s.mutex);
     if (!s.done)
