@@ -402,12 +402,13 @@ void RenderDevice::UploadToAtlas() {
     uploads_.clear();
 }
 
-RenderDevice::UvMap RenderDevice::BatchFor(const Texture* texture, float area) {
+RenderDevice::UvMap RenderDevice::BatchFor(const Texture* texture, float area, bool translucent) {
     const Texture::Impl* impl = texture ? texture->Get() : nullptr;
-    // Big flat fills stay untextured: sampling costs a software driver more per pixel than it
-    // saves in calls.
-    // Small ones join a flat batch under way.
-    bool flat = !impl && (area > 0.125f * float(view_.width) * float(view_.height) ||
+    // Big opaque fills stay untextured: sampling costs a software driver more per pixel than it
+    // saves in calls. Big translucent ones are fades, a few frames long; drawn flat, a screen that
+    // fades in would pay for compiling the driver's flat shader in its very first frame.
+    // Small fills join a flat batch under way.
+    bool flat = !impl && ((area > 0.125f * float(view_.width) * float(view_.height) && !translucent) ||
                           (!batchIndices_.empty() && !Native(&batchTexture_)));
     // A fill samples the white corner of the page the batch draws from, else of the first page.
     const AtlasPage* page = nullptr;
@@ -590,7 +591,7 @@ void RenderDevice::FillPixels(int left, int top, int right, int bottom, Color co
             return;
         }
         // Blending an opaque colour gives the colour itself, so opaque fills join the batch too.
-        UvMap m = BatchFor(nullptr, float(right - left) * float(bottom - top));
+        UvMap m = BatchFor(nullptr, float(right - left) * float(bottom - top), alpha < 255);
         if (alpha == 255)
             HideUnder(float(left), float(top), float(right), float(bottom));
         BatchQuad(float(left), float(top), float(right), float(bottom), color, 0, 0, 0, 0, m, true);

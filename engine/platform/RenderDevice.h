@@ -149,7 +149,7 @@ private:
     };
     /// Room in the batch for geometry of `texture` (null: untextured, covering about `area` pixels);
     /// flushes a batch of another texture.
-    UvMap BatchFor(const Texture* texture, float area = 0);
+    UvMap BatchFor(const Texture* texture, float area = 0, bool translucent = false);
     /// Adds a quad in output pixels (y down) with uv corners to the batch.
     void BatchQuad(float left, float top, float right, float bottom, Color color, float u0, float v0,
                    float u1, float v1, const UvMap& map, bool flat = false);

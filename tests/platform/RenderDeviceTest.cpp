@@ -451,6 +451,48 @@ TEST(RenderDeviceBatching, SmallPicturesAndShapesShareOneCall) {
 namespace eng {
 namespace {
 
+// A big fill between pictures: a translucent one (a fade) samples the atlas's white corner and
+// joins their call; an opaque one is drawn flat, a call of its own. Either way it looks the same.
+TEST(RenderDeviceBatching, BigFadesJoinThePicturesCall) {
+    std::vector<uint8_t> plain(8 * 8 * 4);
+    for (size_t i = 0; i < plain.size(); i += 4) {
+        uint8_t p[4] = {30, 160, 220, 255};
+        std::copy(p, p + 4, &plain[i]);
+    }
+    struct Case {
+        const char* name;
+        float alpha;
+        int batchedCalls;
+    };
+    for (const Case& c : {Case{"a fade", 0.4f, 1}, Case{"an opaque fill", 1.0f, 3}}) {
+        std::vector<uint8_t> pictures[2];
+        for (int batched = 0; batched < 2; ++batched) {
+            auto d = RenderDevice::CreateOffscreen(90, 160);
+            ASSERT_TRUE(d);
+            d->SetBatching(batched == 1);
+            Texture a = d->CreateTexture(8, 8, plain.data());
+            ASSERT_TRUE(a);
+            for (int frame = 0; frame < 2; ++frame) { // from the second frame the picture is in the atlas
+                d->BeginFrame(kWhite);
+                d->DrawTexture(a, {5, 5, 32, 32});
+                d->FillRect({0, 20, 90, 120}, {0.9f, 0.2f, 0.1f, c.alpha}); // most of the view, not all
+                d->DrawTexture(a, {50, 125, 32, 32});
+                int w = 0, h = 0;
+                ASSERT_TRUE(d->ReadOutput(pictures[batched], w, h));
+                if (batched && frame == 1) {
+                    EXPECT_EQ(d->DrawCalls(), c.batchedCalls) << c.name;
+                }
+                d->EndFrame();
+            }
+        }
+        auto px = [&](int pic, int x, int y) { return &pictures[pic][size_t(((159 - y) * 90 + x) * 4)]; };
+        for (auto [x, y] : {std::pair{45, 80}, std::pair{20, 25}, std::pair{65, 140}, std::pair{20, 10}})
+            for (int ch = 0; ch < 3; ++ch)
+                EXPECT_NEAR(int(px(0, x, y)[ch]), int(px(1, x, y)[ch]), 1)
+                    << c.name << " at " << x << "," << y << " channel " << ch;
+    }
+}
+
 // Batched rectangles under a later opaque fill are dropped or cut; the picture stays the same.
 TEST(RenderDeviceBatching, OpaqueFillsHideWhatTheyCoverWithoutChangingThePicture) {
     struct Case {
