@@ -142,20 +142,6 @@ Taps AxisTaps(int n, int m) {
     return t;
 }
 
-// One row or column through the taps of its axis.
-void ResampleLine(const Pixel* src, int srcStride, Pixel* dst, int dstStride, const Taps& taps) {
-    for (size_t d = 0; d < taps.first.size(); ++d) {
-        Pixel acc{0, 0, 0, 0};
-        for (int k = taps.first[d], end = k + taps.count[d]; k < end; ++k) {
-            const Pixel& p = src[taps.index[size_t(k)] * srcStride];
-            float w = taps.weights[size_t(k)];
-            for (size_t c = 0; c < 4; ++c)
-                acc[c] += w * p[c];
-        }
-        dst[int(d) * dstStride] = acc;
-    }
-}
-
 SDL_Surface* NewSurface(int w, int h) {
     SDL_Surface* s =
         SDL_CreateRGBSurfaceWithFormat(0, std::max(w, 1), std::max(h, 1), 32, SDL_PIXELFORMAT_ARGB8888);
@@ -176,48 +162,66 @@ SDL_Surface* TextRasterizer::Resample(SDL_Surface* source, int width, int height
                            : SDL_ConvertSurfaceFormat(source, SDL_PIXELFORMAT_ARGB8888, 0);
     if (!src)
         return nullptr;
-    const int sw = src->w, sh = src->h;
-    std::vector<Pixel> in(size_t(sw) * size_t(sh)), mid(size_t(width) * size_t(sh)),
-        out(size_t(width) * size_t(height));
-    SDL_LockSurface(src);
-    for (int y = 0; y < sh; ++y) {
-        auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) + y * src->pitch);
-        for (int x = 0; x < sw; ++x) {
-            Uint32 p = row[x];
-            float a = float(p >> 24) / 255.0f;
-            in[size_t(y * sw + x)] = {float((p >> 16) & 0xFF) * a, float((p >> 8) & 0xFF) * a,
-                                      float(p & 0xFF) * a, float(p >> 24)};
-        }
-    }
-    SDL_UnlockSurface(src);
-    if (src != source)
-        SDL_FreeSurface(src);
-    const Taps across = AxisTaps(sw, width), down = AxisTaps(sh, height);
-    for (int y = 0; y < sh; ++y)
-        ResampleLine(&in[size_t(y * sw)], 1, &mid[size_t(y * width)], 1, across);
-    for (int x = 0; x < width; ++x)
-        ResampleLine(&mid[size_t(x)], width, &out[size_t(x)], width, down);
     SDL_Surface* dst = NewSurface(width, height);
-    if (!dst)
+    if (!dst) {
+        if (src != source)
+            SDL_FreeSurface(src);
         return nullptr;
+    }
+    const int sw = src->w, sh = src->h;
+    const Taps across = AxisTaps(sw, width), down = AxisTaps(sh, height);
+    // One output row at a time: its source rows are blended down into one row, which is then
+    // scaled across. Two rows of buffer instead of whole premultiplied copies, whose fresh pages
+    // cost more than the arithmetic on an emoji's first draw.
+    std::vector<Pixel> column(static_cast<size_t>(sw)), row(static_cast<size_t>(width));
+    SDL_LockSurface(src);
     SDL_LockSurface(dst);
     for (int y = 0; y < height; ++y) {
-        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) + y * dst->pitch);
+        std::fill(column.begin(), column.end(), Pixel{0, 0, 0, 0});
+        for (int k = down.first[size_t(y)], end = k + down.count[size_t(y)]; k < end; ++k) {
+            const float w = down.weights[size_t(k)];
+            auto* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) +
+                                                       down.index[size_t(k)] * src->pitch);
+            for (int x = 0; x < sw; ++x) {
+                const Uint32 p = in[x];
+                const float wa = w * float(p >> 24);
+                const float a = wa / 255.0f;
+                Pixel& c = column[size_t(x)];
+                c[0] += float((p >> 16) & 0xFF) * a;
+                c[1] += float((p >> 8) & 0xFF) * a;
+                c[2] += float(p & 0xFF) * a;
+                c[3] += wa;
+            }
+        }
+        for (size_t d = 0; d < size_t(width); ++d) {
+            Pixel acc{0, 0, 0, 0};
+            for (int k = across.first[d], end = k + across.count[d]; k < end; ++k) {
+                const Pixel& p = column[size_t(across.index[size_t(k)])];
+                const float w = across.weights[size_t(k)];
+                for (size_t c = 0; c < 4; ++c)
+                    acc[c] += w * p[c];
+            }
+            row[d] = acc;
+        }
+        auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) + y * dst->pitch);
         for (int x = 0; x < width; ++x) {
-            const Pixel& p = out[size_t(y * width + x)];
+            const Pixel& p = row[size_t(x)];
             float a = std::clamp(p[3], 0.0f, 255.0f);
             if (a <= 0) {
-                row[x] = 0;
+                out[x] = 0;
                 continue;
             }
             // Rounded by adding a half: the values are never negative, and lround per channel
             // was most of the cost of scaling an emoji.
             const float k = 255.0f / a;
             auto un = [k](float c) { return Uint32(std::clamp(c * k, 0.0f, 255.0f) + 0.5f); };
-            row[x] = (Uint32(a + 0.5f) << 24) | (un(p[0]) << 16) | (un(p[1]) << 8) | un(p[2]);
+            out[x] = (Uint32(a + 0.5f) << 24) | (un(p[0]) << 16) | (un(p[1]) << 8) | un(p[2]);
         }
     }
     SDL_UnlockSurface(dst);
+    SDL_UnlockSurface(src);
+    if (src != source)
+        SDL_FreeSurface(src);
     return dst;
 }
 

@@ -2,6 +2,8 @@
 #include "engine/platform/TextRasterizer.h"
 #include "engine/platform/TextRuns.h"
 
+#include <SDL2/SDL.h>
+
 #include <gtest/gtest.h>
 
 namespace eng {
@@ -299,6 +301,64 @@ TEST(TextRasterizer, DrawsTextAndEmojiInOneTexture) {
     }
     EXPECT_GT(blue, 200);
     EXPECT_GT(red, 200);
+}
+
+} // namespace
+} // namespace eng
+
+namespace eng {
+namespace {
+
+// Emoji arrive at one size and are drawn at many: the scaled picture keeps the colours it has,
+// averages what it merges, and takes no colour from transparent pixels.
+TEST(TextRasterizer, ResampleKeepsColoursAndAveragesWithoutTransparentBleed) {
+    using Fill = Uint32 (*)(int x, int y);
+    struct Case {
+        const char* name;
+        int sw, sh, w, h;
+        Fill fill;
+        Uint32 (*want)(int x, int y);
+    };
+    const Case cases[] = {
+        {"one colour, shrunk", 136, 128, 39, 36, [](int, int) { return 0xFF3080C0u; },
+         [](int, int) { return 0xFF3080C0u; }},
+        {"one colour, grown", 136, 128, 187, 176, [](int, int) { return 0x80FF4010u; },
+         [](int, int) { return 0x80FF4010u; }},
+        {"one colour, grown across and shrunk down", 10, 7, 23, 3, [](int, int) { return 0xFF00FF00u; },
+         [](int, int) { return 0xFF00FF00u; }},
+        {"2x2 blocks halve to their colours", 4, 4, 2, 2,
+         [](int x, int y) { return (x < 2) == (y < 2) ? 0xFFFF0000u : 0xFF0000FFu; },
+         [](int x, int y) { return x == y ? 0xFFFF0000u : 0xFF0000FFu; }},
+        {"black and white average to grey", 2, 1, 1, 1,
+         [](int x, int) { return x ? 0xFFFFFFFFu : 0xFF000000u; }, [](int, int) { return 0xFF808080u; }},
+        // Transparent green beside opaque red: the merged pixel is half as opaque and pure red.
+        {"no bleed from transparent pixels", 2, 1, 1, 1,
+         [](int x, int) { return x ? 0xFFFF0000u : 0x0000FF00u; }, [](int, int) { return 0x80FF0000u; }},
+    };
+    auto at = [](SDL_Surface* s, int x, int y) {
+        return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch)[x];
+    };
+    for (const Case& c : cases) {
+        SDL_Surface* src = SDL_CreateRGBSurfaceWithFormat(0, c.sw, c.sh, 32, SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_TRUE(src);
+        for (int y = 0; y < c.sh; ++y)
+            for (int x = 0; x < c.sw; ++x)
+                reinterpret_cast<Uint32*>(static_cast<Uint8*>(src->pixels) + y * src->pitch)[x] =
+                    c.fill(x, y);
+        SDL_Surface* out = TextRasterizer::Resample(src, c.w, c.h);
+        ASSERT_TRUE(out) << c.name;
+        EXPECT_EQ(out->w, c.w);
+        EXPECT_EQ(out->h, c.h);
+        int wrong = 0;
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x)
+                for (int shift = 0; shift < 32; shift += 8)
+                    wrong += std::abs(int((at(out, x, y) >> shift) & 0xFF) -
+                                      int((c.want(x, y) >> shift) & 0xFF)) > 1;
+        EXPECT_EQ(wrong, 0) << c.name << ": first pixel " << std::hex << at(out, 0, 0);
+        SDL_FreeSurface(out);
+        SDL_FreeSurface(src);
+    }
 }
 
 } // namespace
