@@ -181,9 +181,10 @@ bool Program::Step() {
             frameLog_.Home(end);
     }
     if (!options_.headless && eng::Time::targetFrameRate > 0 && !eng::FrameLoop::PacedByHost() &&
-        !eng::SceneManager::IsLoading()) {
+        !eng::SceneManager::IsLoading() && eng::RenderSystem::Get().LastFrameShown()) {
         // Vsync usually paces us; without it, sleep off the rest of the frame. While a scene comes
-        // in, the next frame starts at once: the player waits for the scene, not for the pacing.
+        // in, or while frames are held back from the screen, the next frame starts at once: the
+        // player waits for what is shown next, not for the pacing.
         double spare = 1.0 / eng::Time::targetFrameRate - (platform_->Seconds() - now);
         if (spare > 0.001)
             eng::Platform::Sleep(spare);

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
@@ -17,6 +18,7 @@ void GameLoader::Reflect(eng::Fields<GameLoader>& f) {
 }
 
 void GameLoader::Start() {
+    eng::RenderSystem::Get().HoldFrames(kShowAfter);
     if (eng::Image* bar = loadingBar.Get())
         bar->fillAmount = 0;
     if (eng::Text* text = loadingText.Get())
@@ -60,6 +62,7 @@ void GameLoader::BeginSceneSwitch() {
     load_ = eng::SceneManager::LoadSceneAsync("Mindloom");
     if (!load_ || load_->failed) {
         eng::Log::Error("the main scene Mindloom cannot be loaded");
+        eng::RenderSystem::Get().ShowFrames();
         return;
     }
     load_->allowSceneActivation = false;
@@ -71,9 +74,14 @@ void GameLoader::Update() {
         return;
     if (load_->failed) {
         eng::Log::Error("the main scene Mindloom failed to load");
+        eng::RenderSystem::Get().ShowFrames();
         load_.reset();
         return;
     }
     if (load_->progress >= 0.9f)
         load_->allowSceneActivation = true;
+}
+
+void GameLoader::OnDestroy() {
+    eng::RenderSystem::Get().ShowFrames(); // the main scene's first frame is shown
 }

@@ -195,11 +195,11 @@ void RenderDevice::ClearNow() {
     SetClip();
 }
 
-void RenderDevice::EndFrame() {
+void RenderDevice::EndFrame(bool show) {
     Flush();
     if (pendingClear_)
         ClearNow();
-    if (window_)
+    if (window_ && show)
         SDL_RenderPresent(renderer_);
     else
         SDL_RenderFlush(renderer_);

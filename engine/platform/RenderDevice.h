@@ -51,7 +51,8 @@ public:
     /// clip stack.
     void BeginFrame(Color clear, Color bars = Color::Black());
     /// Finishes the frame: presents it in a window; offscreen, makes sure the pixels are written.
-    void EndFrame();
+    /// `show` false hands the frame to the driver without putting it on screen.
+    void EndFrame(bool show = true);
 
     // Geometry ---------------------------------------------------------------------------------
     void DrawMesh(const Mesh& mesh, const Texture* texture = nullptr);

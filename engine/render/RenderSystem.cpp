@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Renderer.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/platform/RenderDevice.h"
 #include "engine/render/Camera.h"
@@ -112,7 +113,12 @@ void RenderSystem::DrawFrame() {
         if (s.done)
             s.done(ok);
     }
-    dev.EndFrame();
+    lastShown_ = Time::unscaledTime >= heldUntil_;
+    dev.EndFrame(lastShown_);
+}
+
+void RenderSystem::HoldFrames(double seconds) {
+    heldUntil_ = Time::unscaledTime + std::max(0.0, seconds);
 }
 
 int RenderSystem::AddOverlay(std::function<void(RenderDevice&)> draw, int order) {

@@ -34,6 +34,14 @@ public:
     /// Draws and shows one frame now (the render phase calls this).
     void DrawFrame();
 
+    /// Frames are drawn but not shown for the next `seconds` of unscaled time, or until
+    /// ShowFrames: a start screen replaced at once is then never flashed, and its frames still
+    /// prepare the driver (shaders compile as they are drawn). Shown again when time is up.
+    void HoldFrames(double seconds);
+    void ShowFrames() { heldUntil_ = 0; }
+    /// Whether the frame last drawn reached the screen.
+    bool LastFrameShown() const { return lastShown_; }
+
     /// Draws after the world every frame, lower `order` first. Returns an id for RemoveOverlay.
     int AddOverlay(std::function<void(RenderDevice&)> draw, int order = 0);
     void RemoveOverlay(int id);
@@ -57,6 +65,8 @@ private:
     };
     RenderDevice* device_ = nullptr;
     int hook_ = 0;
+    double heldUntil_ = 0;
+    bool lastShown_ = true;
     std::vector<Overlay> overlays_;
     int nextOverlay_ = 1;
     std::vector<Screenshot> screenshots_;

@@ -105,6 +105,30 @@ TEST_F(RenderSystemTest, HeadlessDrawsOnlyFramesWithAScreenshot) {
     EXPECT_TRUE(failed);
 }
 
+// A held frame is drawn (so the driver prepares for it) but not shown, until the time is up or
+// the hold is lifted.
+TEST_F(RenderSystemTest, HeldFramesAreDrawnButShownOnlyOnceTheHoldEnds) {
+    RenderSystem& rs = RenderSystem::Get();
+    Square("S", kRed, 0);
+    rs.HoldFrames(0.1);
+    Frame();
+    EXPECT_FALSE(rs.LastFrameShown());
+    ExpectColor(At({0, 0}), kRed);
+    int held = 1;
+    while (!rs.LastFrameShown() && held < 20) {
+        Frame();
+        held += !rs.LastFrameShown();
+    }
+    EXPECT_TRUE(rs.LastFrameShown());
+    EXPECT_NEAR(held, 6, 1) << "0.1 s at 60 frames a second";
+    rs.HoldFrames(10);
+    Frame();
+    EXPECT_FALSE(rs.LastFrameShown());
+    rs.ShowFrames();
+    Frame();
+    EXPECT_TRUE(rs.LastFrameShown());
+}
+
 TEST_F(RenderSystemTest, WorldTextMeasuresAndDraws) {
     auto* obj = GameObject::New("Label");
     auto* t = obj->AddComponent<TextMesh>();
