@@ -24,9 +24,6 @@ constexpr const char* kCjkBold = "/usr/share/fonts/opentype/noto/NotoSansCJK-Bol
 #endif
 // Faces inside the collections: JP, KR, SC, TC, HK.
 constexpr long kFaceJapanese = 0, kFaceKorean = 1, kFaceSimplifiedChinese = 2;
-// Each size is its own FreeType face with its own glyph cache; UI scaling makes a handful of
-// sizes, so a bound only guards against a runaway animation of the size.
-constexpr size_t kMaxSansFaces = 48;
 } // namespace
 
 FontLibrary& FontLibrary::Get() {
@@ -44,9 +41,9 @@ FontLibrary::FontLibrary() : cjkFace_(kFaceSimplifiedChinese) {
 }
 
 FontLibrary::~FontLibrary() {
-    for (auto& [key, font] : sans_)
-        if (font)
-            TtfLibrary::Opened().CloseFont(font);
+    for (Sized& f : sans_)
+        if (f.font)
+            TtfLibrary::Opened().CloseFont(f.font);
     CloseCjk();
     if (emoji_)
         TtfLibrary::Opened().CloseFont(emoji_);
@@ -76,44 +73,43 @@ TTF_Font* FontLibrary::Open(const std::string& path, int size, long face) {
     return font;
 }
 
-TTF_Font* FontLibrary::Sans(int pixelSize, bool bold) {
+TTF_Font* FontLibrary::AtSize(Sized& f, const std::string& path, int pixelSize, long face) {
     pixelSize = std::clamp(pixelSize, 1, 1024);
-    auto key = std::make_pair(pixelSize, bold);
-    auto it = sans_.find(key);
-    if (it != sans_.end())
-        return it->second;
-    if (sans_.size() >= kMaxSansFaces) {
-        for (auto& [k, font] : sans_)
-            if (font)
-                TtfLibrary::Opened().CloseFont(font);
-        sans_.clear();
+    if (!f.tried) {
+        f.tried = true;
+        f.font = Open(path, pixelSize, face);
+        f.size = pixelSize;
+        if (f.font)
+            TtfLibrary::Opened().SetFontHinting(f.font, TTF_HINTING_LIGHT);
+        return f.font;
     }
-    TTF_Font* font = Open(bold ? kSansBold : kSansRegular, pixelSize);
-    if (font)
-        TtfLibrary::Opened().SetFontHinting(font, TTF_HINTING_LIGHT);
-    sans_[key] = font;
-    return font;
+    // One font per file, sized as asked: a font of its own per size made each size's first use
+    // set up the shaper's tables and plans anew, a few tenths of a millisecond that a best-fit
+    // search paid for every size it tried.
+    if (f.font && f.size != pixelSize) {
+        if (TtfLibrary::Opened().SetFontSize(f.font, pixelSize) != 0) {
+            Log::Error("Cannot set font ", path, " to ", pixelSize, " pixels: ", TTF_GetError());
+            return nullptr;
+        }
+        f.size = pixelSize;
+    }
+    return f.font;
+}
+
+TTF_Font* FontLibrary::Sans(int pixelSize, bool bold) {
+    return AtSize(sans_[bold], bold ? kSansBold : kSansRegular, pixelSize, 0);
 }
 
 TTF_Font* FontLibrary::Cjk(int pixelSize, bool bold) {
-    pixelSize = std::clamp(pixelSize, 1, 1024);
-    auto key = std::make_pair(pixelSize, bold);
-    if (auto it = cjk_.find(key); it != cjk_.end())
-        return it->second;
-    if (cjk_.size() >= kMaxSansFaces)
-        CloseCjk();
-    TTF_Font* font = Open(bold ? kCjkBold : kCjkRegular, pixelSize, cjkFace_);
-    if (font)
-        TtfLibrary::Opened().SetFontHinting(font, TTF_HINTING_LIGHT);
-    cjk_[key] = font;
-    return font;
+    return AtSize(cjk_[bold], bold ? kCjkBold : kCjkRegular, pixelSize, cjkFace_);
 }
 
 void FontLibrary::CloseCjk() {
-    for (auto& [k, font] : cjk_)
-        if (font)
-            TtfLibrary::Opened().CloseFont(font);
-    cjk_.clear();
+    for (Sized& f : cjk_) {
+        if (f.font)
+            TtfLibrary::Opened().CloseFont(f.font);
+        f = {};
+    }
 }
 
 void FontLibrary::SetHanLanguage(const std::string& code) {
@@ -136,10 +132,11 @@ TTF_Font* FontLibrary::Emoji() {
 }
 
 bool FontLibrary::TextHasGlyph(char32_t cp) {
-    TTF_Font* font = Sans(32, false);
+    // Any size knows its glyphs: the fonts stay at the size they are at.
+    TTF_Font* font = Sans(sans_[0].size > 0 ? sans_[0].size : 32, false);
     if (font && TtfLibrary::Opened().GlyphIsProvided32(font, Uint32(cp)) != 0)
         return true;
-    TTF_Font* cjk = Cjk(32, false);
+    TTF_Font* cjk = Cjk(cjk_[0].size > 0 ? cjk_[0].size : 32, false);
     return cjk && TtfLibrary::Opened().GlyphIsProvided32(cjk, Uint32(cp)) != 0;
 }
 

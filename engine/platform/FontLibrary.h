@@ -5,7 +5,6 @@
 #include <map>
 #include <mutex>
 #include <string>
-#include <utility>
 
 struct _TTF_Font;
 
@@ -14,7 +13,8 @@ namespace eng {
 /// The fonts text and emoji are drawn with: Noto Sans (regular and bold) at any pixel size, Noto Sans
 /// CJK for the Han, kana and Hangul letters Noto Sans lacks, and Noto Color Emoji at its one bitmap
 /// size. Opened on first use, so measuring works without a window. Callers hold `Lock()` while they
-/// use a font pointer.
+/// use a font pointer. Each file is one font, set to the size last asked for: a pointer serves at
+/// its size until the next call for the same file at another size.
 class FontLibrary {
 public:
     static FontLibrary& Get();
@@ -43,15 +43,21 @@ public:
 private:
     FontLibrary();
     ~FontLibrary();
+    /// A font and the pixel size it is set to.
+    struct Sized {
+        _TTF_Font* font = nullptr;
+        int size = 0;
+        bool tried = false;
+    };
     _TTF_Font* Open(const std::string& path, int size, long face = 0);
+    _TTF_Font* AtSize(Sized& f, const std::string& path, int pixelSize, long face);
     void CloseCjk();
 
     std::mutex mutex_;
     bool ready_ = false;
     /// The font files, mapped once; the destructor closes every font before they are unmapped.
     std::map<std::string, MappedFile> files_;
-    std::map<std::pair<int, bool>, _TTF_Font*> sans_;
-    std::map<std::pair<int, bool>, _TTF_Font*> cjk_;
+    Sized sans_[2], cjk_[2]; ///< regular, bold
     long cjkFace_;
     _TTF_Font* emoji_ = nullptr;
     bool emojiTried_ = false;

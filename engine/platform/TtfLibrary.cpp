@@ -18,7 +18,8 @@ struct TtfLibraryLoader {
             lib->IsOpen() && lib->Find(ttf.Init, "TTF_Init") && lib->Find(ttf.Quit, "TTF_Quit") &&
             lib->Find(ttf.OpenFontIndexRW, "TTF_OpenFontIndexRW") &&
             lib->Find(ttf.CloseFont, "TTF_CloseFont") &&
-            lib->Find(ttf.SetFontHinting, "TTF_SetFontHinting") && lib->Find(ttf.SizeUTF8, "TTF_SizeUTF8") &&
+            lib->Find(ttf.SetFontHinting, "TTF_SetFontHinting") &&
+            lib->Find(ttf.SetFontSize, "TTF_SetFontSize") && lib->Find(ttf.SizeUTF8, "TTF_SizeUTF8") &&
             lib->Find(ttf.RenderUTF8_Blended, "TTF_RenderUTF8_Blended") &&
             lib->Find(ttf.GlyphIsProvided32, "TTF_GlyphIsProvided32") &&
             lib->Find(ttf.FontHeight, "TTF_FontHeight") && lib->Find(ttf.FontAscent, "TTF_FontAscent") &&

@@ -23,6 +23,7 @@ public:
     decltype(&TTF_OpenFontIndexRW) OpenFontIndexRW = nullptr;
     decltype(&TTF_CloseFont) CloseFont = nullptr;
     decltype(&TTF_SetFontHinting) SetFontHinting = nullptr;
+    decltype(&TTF_SetFontSize) SetFontSize = nullptr;
     decltype(&TTF_SizeUTF8) SizeUTF8 = nullptr;
     decltype(&TTF_RenderUTF8_Blended) RenderUTF8_Blended = nullptr;
     decltype(&TTF_GlyphIsProvided32) GlyphIsProvided32 = nullptr;

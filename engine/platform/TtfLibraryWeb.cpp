@@ -11,6 +11,7 @@ struct TtfLibraryLoader {
         ttf.OpenFontIndexRW = &TTF_OpenFontIndexRW;
         ttf.CloseFont = &TTF_CloseFont;
         ttf.SetFontHinting = &TTF_SetFontHinting;
+        ttf.SetFontSize = &TTF_SetFontSize;
         ttf.SizeUTF8 = &TTF_SizeUTF8;
         ttf.RenderUTF8_Blended = &TTF_RenderUTF8_Blended;
         ttf.GlyphIsProvided32 = &TTF_GlyphIsProvided32;
