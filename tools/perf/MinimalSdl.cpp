@@ -1,7 +1,8 @@
 // The reference the game is measured against: the least an SDL2 program does to show a frame. It
 // opens a window (or, headless, an offscreen software canvas as the game does), clears it and
 // presents; with --frames N it keeps presenting at 60 frames a second so its frame work compares
-// with the game's.
+// with the game's. With --cover it also blends one filtered picture over the whole window each
+// frame: what covering the screen once costs the driver, a floor for any screen that fills it.
 #include <SDL2/SDL.h>
 
 #include <chrono>
@@ -33,12 +34,15 @@ long ResidentKb() {
 int main(int argc, char** argv) {
     long long started = Now();
     bool headless = false;
+    bool cover = false;
     long frames = 1;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--headless"))
             headless = true;
         else if (!std::strcmp(argv[i], "--frames") && i + 1 < argc)
             frames = std::atol(argv[++i]);
+        else if (!std::strcmp(argv[i], "--cover"))
+            cover = true;
     }
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(headless ? SDL_INIT_EVENTS : SDL_INIT_VIDEO) != 0) {
@@ -64,6 +68,19 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "minimal: %s\n", SDL_GetError());
         return 1;
     }
+    SDL_Texture* picture = nullptr;
+    if (cover) {
+        // A soft gradient at half opacity, scaled up: every pixel is filtered and blended.
+        std::vector<Uint32> px(64 * 64);
+        for (int i = 0; i < 64 * 64; ++i)
+            px[size_t(i)] = 0x80000000u | Uint32((i % 64) * 4) << 16 | Uint32((i / 64) * 4) << 8 | 0x60u;
+        picture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 64, 64);
+        if (picture) {
+            SDL_UpdateTexture(picture, nullptr, px.data(), 64 * 4);
+            SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(picture, SDL_ScaleModeLinear);
+        }
+    }
     long long display = Now();
     long long first = 0;
     std::vector<long long> work;
@@ -75,6 +92,8 @@ int main(int argc, char** argv) {
         }
         SDL_SetRenderDrawColor(renderer, 40, 44, 52, 255);
         SDL_RenderClear(renderer);
+        if (picture)
+            SDL_RenderCopy(renderer, picture, nullptr, nullptr);
         SDL_RenderPresent(renderer);
         long long end = Now();
         if (!first)
@@ -96,6 +115,8 @@ int main(int argc, char** argv) {
             std::fclose(f);
         }
     }
+    if (picture)
+        SDL_DestroyTexture(picture);
     SDL_DestroyRenderer(renderer);
     if (surface)
         SDL_FreeSurface(surface);

@@ -361,11 +361,16 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "perf: minimal program, %d windowed frames...\n", kHomeFrames);
     Run ref = Minimal({"--frames", std::to_string(kHomeFrames)}, true);
     Run refHead = Minimal({"--frames", std::to_string(kHomeFrames)}, false);
+    Run covered = Minimal({"--frames", std::to_string(kHomeFrames), "--cover"}, true);
     Pass w = Analyse(win.log), h = Analyse(head.log);
     std::vector<double> refFrames;
     for (size_t i = 1; i < ref.log.frames.size(); ++i) // the first present opens the window
         refFrames.push_back(ref.log.frames[i].work / 1e6);
     double refP50 = Median(refFrames), refP99 = Percentile(refFrames, 0.99);
+    std::vector<double> coverFrames;
+    for (size_t i = 1; i < covered.log.frames.size(); ++i)
+        coverFrames.push_back(covered.log.frames[i].work / 1e6);
+    double coverP50 = Median(coverFrames);
 
     // A level's 20 frames in the pass are a third of a second: a busy moment of the machine can
     // make any level look dearest. The dearest few are played again for as long as the home screen.
@@ -416,6 +421,11 @@ int main(int argc, char** argv) {
     double heavyP99 = Percentile(heavyPass.levelFrames[heaviest], 0.99);
     heavy = "windowed frame work, heaviest level (" + std::to_string(heaviest) + "), p99";
     Row(heavy.c_str(), Ms(heavyP99), Ms(refP99), heavyP99 / refP99, "");
+    // Not goals: against the minimal program blending one filtered picture over its whole window,
+    // what the driver takes to cover the screen once. The game's screens cover it about once.
+    Row("home p50, against the minimal covering once", Ms(homeP50), Ms(coverP50), homeP50 / coverP50, "");
+    Row("heaviest level p50, against the minimal covering once", Ms(heaviestP50), Ms(coverP50),
+        heaviestP50 / coverP50, "");
     std::vector<double> headFrames;
     for (auto& [l, v] : h.levelFrames)
         headFrames.push_back(Median(v));
